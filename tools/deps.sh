@@ -8,7 +8,7 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config ccache
     libgtest-dev libgmock-dev libbenchmark-dev
     # libraries
-    nlohmann-json3-dev
+    nlohmann-json3-dev libglm-dev
 )
 
 missing=()
