@@ -33,6 +33,9 @@ World::~World() {
     tearingDown_ = true;
     for (EngineSystem* system : systems_) system->Shutdown(*this);
     DestroyAll();
+    // Owned systems go after the objects, which may still call them while torn down.
+    systems_.clear();
+    ownedSystems_.clear();
     if (CurrentWorld() == this) CurrentWorld() = nullptr;
 }
 
@@ -414,7 +417,12 @@ void World::CompactLists() {
 
 // ---- The frame loop --------------------------------------------------------
 
-void World::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+void World::AddSystem(EngineSystem& system) {
+    if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), system.Order(),
+                               [](int order, const EngineSystem* s) { return order < s->Order(); });
+    systems_.insert(at, &system);
+}
 
 void World::RemoveSystem(EngineSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());

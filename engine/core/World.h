@@ -91,6 +91,23 @@ public:
     void Frame(double realDeltaSeconds);
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
+    // The world's own system of type T, made on first use.
+    template <class T>
+    T& System() {
+        if (T* found = FindSystem<T>()) return *found;
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        ownedSystems_.push_back(std::move(made));
+        AddSystem(ref);
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (EngineSystem* system : systems_) {
+            if (auto* t = dynamic_cast<T*>(system)) return t;
+        }
+        return nullptr;
+    }
 
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }
@@ -125,7 +142,8 @@ private:
     Kind kind_;
     FrameClock clock_;
     RoutineScheduler routines_;
-    std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> systems_;  // sorted by Order(), stable
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where destroyed
     std::size_t liveObjects_ = 0;
     std::uint64_t nextSerial_ = 1;
