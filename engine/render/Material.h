@@ -1,0 +1,52 @@
+#pragma once
+// Material: a shader and its named properties ("_Color", "_EmissionColor",
+// "_Dissitive", "_Cutoff", ...). Game code and animation clips set exactly the
+// values their logic names; the renderer hands them to the shader as uniforms
+// of the same name. Reading a property that was never set gives the shader's
+// default (or 0 / black when the shader has none).
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace ew {
+
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string shader) : shader_(std::move(shader)) {}
+
+    const std::string& shader() const { return shader_; }
+    void SetShader(std::string shader) { shader_ = std::move(shader); }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    void SetFloat(std::string_view property, float value) { floats_[std::string(property)] = value; }
+    float GetFloat(std::string_view property) const {
+        auto it = floats_.find(property);
+        return it == floats_.end() ? 0.0f : it->second;
+    }
+    void SetColor(std::string_view property, const Color& value) { colors_[std::string(property)] = value; }
+    Color GetColor(std::string_view property) const {
+        auto it = colors_.find(property);
+        return it == colors_.end() ? Color::Black() : it->second;
+    }
+    bool HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
+    bool HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+    // The usual main colour.
+    Color color() const { return GetColor("_Color"); }
+    void SetColor(const Color& value) { SetColor("_Color", value); }
+
+    const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+    const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
+
+private:
+    std::string shader_ = "Standard";
+    std::string name_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, Color, std::less<>> colors_;
+};
+
+}  // namespace ew
