@@ -45,16 +45,31 @@ std::string WithoutExceptionTag(const char* what) {
 }  // namespace
 
 double PreferenceDocument::ShortestDouble(float value) {
-    // Nine significant digits always identify a float; try fewer first. The
-    // test narrows through double exactly as the reader will, so what we pick
-    // is what comes back.
+    // Nine significant digits always identify a float. Rounding to more digits
+    // never lands farther from the value than rounding to fewer, so "reads
+    // back" holds from some digit count upward and a binary search finds the
+    // least. The check narrows through double exactly as the reader will, so
+    // what we pick is what comes back.
     char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
+    auto roundTo = [&](int digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        double candidate = std::strtod(text, nullptr);
-        if (static_cast<float>(candidate) == value) return candidate;
+        return std::strtod(text, nullptr);
+    };
+    double best = static_cast<double>(value);
+    int low = 1;
+    int high = 9;
+    if (double nine = roundTo(9); static_cast<float>(nine) == value) best = nine;
+    while (low < high) {
+        int middle = (low + high) / 2;
+        double candidate = roundTo(middle);
+        if (static_cast<float>(candidate) == value) {
+            best = candidate;
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
     }
-    return static_cast<double>(value);
+    return best;
 }
 
 std::string PreferenceDocument::Encode(const PreferenceEntries& entries) {
