@@ -41,8 +41,8 @@ private:
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    Journal journal;  // declared first: the world's teardown still writes to it
     World world;
-    Journal journal;
 
     Recorder& Add(GameObject& object, const std::string& label) {
         return object.AddComponent<Recorder>(&journal, label);
