@@ -18,8 +18,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -49,7 +53,8 @@ ew::Routine Blink(int* frames) {
 void BM_FrameWith10kObjectsAnd1kRoutines(benchmark::State& state) {
     ew::World world;
     std::vector<Ticker*> tickers;
-    for (int i = 0; i < 10000; ++i) tickers.push_back(&world.CreateObject("o").AddComponent<Ticker>());
+    for (int i = 0; i < 10000; ++i)
+        tickers.push_back(&world.CreateObject("o").AddComponent<Ticker>());
     int counter = 0;
     for (int i = 0; i < 1000; ++i) {
         tickers[static_cast<std::size_t>(i)]->StartRoutine(i % 2 ? Patrol(&counter) : Blink(&counter));
@@ -72,7 +77,8 @@ BENCHMARK(BM_FrameWith10kObjectsAnd1kRoutines)->Unit(benchmark::kMicrosecond);
 void BM_RefResolve(benchmark::State& state) {
     ew::Object object;
     ew::Ref<ew::Object> ref(object);
-    for (auto _ : state) benchmark::DoNotOptimize(ref.get());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ref.get());
 }
 BENCHMARK(BM_RefResolve);
 

@@ -14,7 +14,8 @@ Behaviour::~Behaviour() {
     // the end of the frame, when no routine is on the stack, so every one of
     // them can be retired here.)
     StopAllRoutines();
-    for (RoutineRecord* record : routines_) record->owner = nullptr;
+    for (RoutineRecord* record : routines_)
+        record->owner = nullptr;
     routines_.clear();
 }
 
@@ -50,7 +51,8 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
 
 void Behaviour::StopAllRoutines() {
     const std::vector<RoutineRecord*> running = routines_;
-    for (RoutineRecord* record : running) record->scheduler->Stop(*record);
+    for (RoutineRecord* record : running)
+        record->scheduler->Stop(*record);
 }
 
 bool Behaviour::IsRunning(RoutineHandle handle) const {

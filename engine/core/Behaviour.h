@@ -69,7 +69,7 @@ private:
     bool started_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool startQueued_ = false;
-    std::size_t updateSlot_ = 0;    // index in the world's list of enabled behaviours
+    std::size_t updateSlot_ = 0;  // index in the world's list of enabled behaviours
     std::vector<RoutineRecord*> routines_;
 };
 

@@ -13,9 +13,17 @@ GameObject& Component::gameObject() const {
     return *owner_;
 }
 
-Transform& Component::transform() const { return gameObject().transform(); }
-World* Component::world() const { return owner_ ? owner_->world() : nullptr; }
-const std::string& Component::tag() const { return gameObject().tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject().CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject().transform();
+}
+World* Component::world() const {
+    return owner_ ? owner_->world() : nullptr;
+}
+const std::string& Component::tag() const {
+    return gameObject().tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject().CompareTag(tag);
+}
 
 }  // namespace ew

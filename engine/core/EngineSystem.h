@@ -24,12 +24,12 @@ public:
     virtual ~EngineSystem() = default;
     // Input reads first, physics and scenes in the middle, saving last.
     virtual int Order() const { return 0; }
-    virtual void BeginFrame(World& /*world*/) {}            // first thing in a frame (input)
-    virtual void FixedStep(World& /*world*/) {}             // after FixedUpdate (physics, contacts)
-    virtual void Animate(World& /*world*/, float /*dt*/) {} // after Update and its routines
-    virtual void Render(World& /*world*/) {}                // after LateUpdate
-    virtual void EndFrame(World& /*world*/) {}              // after destroys (scene loads, saving)
-    virtual void Shutdown(World& /*world*/) {}              // the world is about to be torn down
+    virtual void BeginFrame(World& /*world*/) {}             // first thing in a frame (input)
+    virtual void FixedStep(World& /*world*/) {}              // after FixedUpdate (physics, contacts)
+    virtual void Animate(World& /*world*/, float /*dt*/) {}  // after Update and its routines
+    virtual void Render(World& /*world*/) {}                 // after LateUpdate
+    virtual void EndFrame(World& /*world*/) {}               // after destroys (scene loads, saving)
+    virtual void Shutdown(World& /*world*/) {}               // the world is about to be torn down
 };
 
 }  // namespace ew

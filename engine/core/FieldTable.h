@@ -25,7 +25,20 @@ namespace ew {
 
 class GameObject;
 
-enum class FieldKind { Bool, Int, Float, String, Vec3, Rgba, Enum, Ref, RefList, IntList, FloatList, StringList };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec3,
+    Rgba,
+    Enum,
+    Ref,
+    RefList,
+    IntList,
+    FloatList,
+    StringList
+};
 
 struct FieldEntry {
     std::string name;
@@ -57,14 +70,19 @@ public:
     void Add(std::string_view name, Vector3& member) { Plain(name, FieldKind::Vec3, &member); }
     void Add(std::string_view name, Color& member) { Plain(name, FieldKind::Rgba, &member); }
     void Add(std::string_view name, std::vector<int>& member) { Plain(name, FieldKind::IntList, &member); }
-    void Add(std::string_view name, std::vector<float>& member) { Plain(name, FieldKind::FloatList, &member); }
-    void Add(std::string_view name, std::vector<std::string>& member) { Plain(name, FieldKind::StringList, &member); }
+    void Add(std::string_view name, std::vector<float>& member) {
+        Plain(name, FieldKind::FloatList, &member);
+    }
+    void Add(std::string_view name, std::vector<std::string>& member) {
+        Plain(name, FieldKind::StringList, &member);
+    }
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Add(std::string_view name, E& member, std::vector<std::pair<std::string, E>> values) {
         FieldEntry& e = Plain(name, FieldKind::Enum, &member);
-        for (auto& [valueName, value] : values) e.enumValues.emplace_back(valueName, static_cast<int>(value));
+        for (auto& [valueName, value] : values)
+            e.enumValues.emplace_back(valueName, static_cast<int>(value));
         e.getEnum = [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); };
         e.setEnum = [](void* p, int v) { *static_cast<E*>(p) = static_cast<E>(v); };
     }
@@ -80,7 +98,9 @@ public:
         FieldEntry& e = Plain(name, FieldKind::RefList, &member);
         SetRefOps<T>(e);
         e.listSize = [](const void* p) { return static_cast<const std::vector<Ref<T>>*>(p)->size(); };
-        e.listElement = [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<Ref<T>>*>(p))[i]; };
+        e.listElement = [](void* p, std::size_t i) -> void* {
+            return &(*static_cast<std::vector<Ref<T>>*>(p))[i];
+        };
         e.listResize = [](void* p, std::size_t n) { static_cast<std::vector<Ref<T>>*>(p)->resize(n); };
     }
 

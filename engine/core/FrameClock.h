@@ -14,11 +14,11 @@ public:
     // by a burst of catch-up physics steps.
     static constexpr double kMaxFrameDelta = 1.0 / 3.0;
 
-    double time = 0.0;                 // scaled game time at the current frame
-    double deltaTime = 0.0;            // scaled length of the current frame
+    double time = 0.0;       // scaled game time at the current frame
+    double deltaTime = 0.0;  // scaled length of the current frame
     double unscaledTime = 0.0;
     double unscaledDeltaTime = 0.0;
-    double fixedTime = 0.0;            // game time of the current or last physics step
+    double fixedTime = 0.0;  // game time of the current or last physics step
     double realtimeSinceStartup = 0.0;
     double timeScale = 1.0;
     double fixedAccumulator = 0.0;

@@ -15,7 +15,8 @@ GameObject::GameObject(World* world, std::string name) : world_(world) {
 GameObject::~GameObject() {
     // Components go last-added first; the Transform (the first) goes last, so
     // every component can still reach it while it is torn down.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 void GameObject::SetActive(bool active) {

@@ -130,7 +130,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
-    std::size_t slot_ = 0;  // index in the world's object list
+    std::size_t slot_ = 0;      // index in the world's object list
     std::uint64_t serial_ = 0;  // creation order, for deterministic lookups
 };
 

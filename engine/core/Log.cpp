@@ -13,9 +13,12 @@ Log::Sink& CurrentSink() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -44,7 +47,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const auto& entry : entries_) {
@@ -55,7 +60,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 
 int LogCapture::Count(LogLevel level) const {
     int count = 0;
-    for (const auto& entry : entries_) count += entry.level == level ? 1 : 0;
+    for (const auto& entry : entries_)
+        count += entry.level == level ? 1 : 0;
     return count;
 }
 

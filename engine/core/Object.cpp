@@ -55,7 +55,9 @@ Object::Object() : id_(TheRegistry().Add(this)) {}
 
 Object::Object(const Object& other) : id_(TheRegistry().Add(this)), name_(other.name_) {}
 
-Object::~Object() { TheRegistry().Remove(id_); }
+Object::~Object() {
+    TheRegistry().Remove(id_);
+}
 
 Object* Object::Resolve(ObjectId id) {
     if (id.IsNone()) return nullptr;
@@ -65,6 +67,8 @@ Object* Object::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return TheRegistry().live; }
+std::size_t Object::LiveCount() {
+    return TheRegistry().live;
+}
 
 }  // namespace ew

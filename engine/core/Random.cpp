@@ -12,9 +12,13 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
-std::uint32_t Random::NextUInt() { return static_cast<std::uint32_t>(Generator()()); }
+std::uint32_t Random::NextUInt() {
+    return static_cast<std::uint32_t>(Generator()());
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -28,10 +32,13 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + draw % span);
 }
 
-float Random::Value() { return static_cast<float>(static_cast<double>(NextUInt()) / 4294967295.0); }
+float Random::Value() {
+    return static_cast<float>(static_cast<double>(NextUInt()) / 4294967295.0);
+}
 
 float Random::Range(float min, float max) {
-    return static_cast<float>(min + (static_cast<double>(max) - min) * (static_cast<double>(NextUInt()) / 4294967295.0));
+    return static_cast<float>(min + (static_cast<double>(max) - min) *
+                                        (static_cast<double>(NextUInt()) / 4294967295.0));
 }
 
 }  // namespace ew

@@ -24,8 +24,7 @@ public:
     Ref(T* object) : id_(object ? IdOf(object) : ObjectId{}) {}
     Ref(T& object) : id_(IdOf(&object)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : id_(other.Id()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : id_(other.Id()) {}
 
     static Ref FromId(ObjectId id) {
         Ref ref;

@@ -47,8 +47,8 @@ public:
     };
 
     struct promise_type {
-        RoutineRecord* record = nullptr;           // the started routine this frame runs in
-        coro::coroutine_handle<> continuation;     // the routine awaiting this one, if any
+        RoutineRecord* record = nullptr;        // the started routine this frame runs in
+        coro::coroutine_handle<> continuation;  // the routine awaiting this one, if any
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

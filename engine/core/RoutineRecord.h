@@ -20,8 +20,8 @@ struct RoutineRecord {
     coro::coroutine_handle<> root;  // owned: destroying it destroys awaited children too
     coro::coroutine_handle<> leaf;  // the innermost routine, which the next resume continues
     WaitKind wait = WaitKind::None;
-    double until = 0.0;             // for Seconds (game time) and Realtime (unscaled time)
-    std::uint64_t passMark = 0;     // the pass during which it started waiting
+    double until = 0.0;          // for Seconds (game time) and Realtime (unscaled time)
+    std::uint64_t passMark = 0;  // the pass during which it started waiting
     std::function<bool()> predicate;
     bool running = false;
     bool finished = false;

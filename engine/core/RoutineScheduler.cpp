@@ -65,15 +65,21 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     return ref.alive ? RoutineHandle{ref.id} : RoutineHandle{};
 }
 
-void RoutineScheduler::Suspend(RoutineRecord& record, coro::coroutine_handle<> leaf, WaitKind kind, double seconds,
-                               std::function<bool()> predicate) {
+void RoutineScheduler::Suspend(RoutineRecord& record, coro::coroutine_handle<> leaf, WaitKind kind,
+                               double seconds, std::function<bool()> predicate) {
     record.leaf = leaf;
     record.wait = kind;
     record.predicate = std::move(predicate);
     switch (kind) {
-        case WaitKind::Fixed: record.passMark = fixedPasses_; break;
-        case WaitKind::EndOfFrame: record.passMark = endPasses_; break;
-        default: record.passMark = framePasses_; break;
+        case WaitKind::Fixed:
+            record.passMark = fixedPasses_;
+            break;
+        case WaitKind::EndOfFrame:
+            record.passMark = endPasses_;
+            break;
+        default:
+            record.passMark = framePasses_;
+            break;
     }
     if (kind == WaitKind::Seconds) record.until = clock_.time + seconds;
     if (kind == WaitKind::Realtime) record.until = clock_.realtimeSinceStartup + seconds;
@@ -119,14 +125,21 @@ constexpr double kTimeTolerance = 1e-5;
 
 bool RoutineScheduler::IsDue(const RoutineRecord& record, WaitKind passKind) const {
     switch (record.wait) {
-        case WaitKind::Fixed: return passKind == WaitKind::Fixed;
-        case WaitKind::EndOfFrame: return passKind == WaitKind::EndOfFrame;
-        case WaitKind::Frame: return passKind == WaitKind::Frame;
-        case WaitKind::Seconds: return passKind == WaitKind::Frame && clock_.time >= record.until - kTimeTolerance;
+        case WaitKind::Fixed:
+            return passKind == WaitKind::Fixed;
+        case WaitKind::EndOfFrame:
+            return passKind == WaitKind::EndOfFrame;
+        case WaitKind::Frame:
+            return passKind == WaitKind::Frame;
+        case WaitKind::Seconds:
+            return passKind == WaitKind::Frame && clock_.time >= record.until - kTimeTolerance;
         case WaitKind::Realtime:
-            return passKind == WaitKind::Frame && clock_.realtimeSinceStartup >= record.until - kTimeTolerance;
-        case WaitKind::Until: return passKind == WaitKind::Frame && record.predicate && record.predicate();
-        case WaitKind::None: return false;
+            return passKind == WaitKind::Frame &&
+                   clock_.realtimeSinceStartup >= record.until - kTimeTolerance;
+        case WaitKind::Until:
+            return passKind == WaitKind::Frame && record.predicate && record.predicate();
+        case WaitKind::None:
+            return false;
     }
     return false;
 }

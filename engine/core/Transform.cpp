@@ -27,7 +27,8 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion EulerDegrees(const Vector3& degrees) {
-    return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) * AngleAxis(degrees.z, {0, 0, 1});
+    return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
+           AngleAxis(degrees.z, {0, 0, 1});
 }
 
 Vector3 ToEulerDegrees(const Quaternion& rotation) {
@@ -58,14 +59,16 @@ Transform::Transform(const Transform& other)
 Transform::~Transform() {
     // The world deletes children before parents and detaches first; this only
     // guards against a stray link.
-    for (Transform* child : children_) child->parent_ = nullptr;
+    for (Transform* child : children_)
+        child->parent_ = nullptr;
     if (parent_) Detach();
 }
 
 void Transform::MarkDirty() {
     if (dirty_) return;  // children of a dirty transform are dirty already
     dirty_ = true;
-    for (Transform* child : children_) child->MarkDirty();
+    for (Transform* child : children_)
+        child->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -86,8 +89,12 @@ void Transform::SetLocalScale(const Vector3& scale) {
     MarkDirty();
 }
 
-Vector3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
+Vector3 Transform::localEulerAngles() const {
+    return ToEulerDegrees(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    SetLocalRotation(EulerDegrees(degrees));
+}
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -99,9 +106,13 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vector3& position) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
@@ -115,10 +126,16 @@ void Transform::SetRotation(const Quaternion& rotation) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
-Vector3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(EulerDegrees(degrees)); }
+Vector3 Transform::eulerAngles() const {
+    return ToEulerDegrees(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(EulerDegrees(degrees));
+}
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::Translate(const Vector3& offset, Space relativeTo) {
     const Vector3 worldOffset = relativeTo == Space::Self ? TransformDirection(offset) : offset;
@@ -167,7 +184,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return rotation() * local;
+}
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
     return glm::inverse(rotation()) * world;
 }
@@ -196,7 +215,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
-        localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
+        localRotation_ =
+            parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
         localScale_ = parent_ ? worldScale / parent_->lossyScale() : worldScale;
     }
     dirty_ = false;
@@ -229,7 +249,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

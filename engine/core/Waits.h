@@ -32,7 +32,9 @@ struct WaitEndOfFrame : detail::SimpleWait<WaitKind::EndOfFrame> {};
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle leaf) const { detail::SuspendOn(leaf, WaitKind::Seconds, seconds, {}); }
+    void await_suspend(Routine::Handle leaf) const {
+        detail::SuspendOn(leaf, WaitKind::Seconds, seconds, {});
+    }
     void await_resume() const noexcept {}
 };
 
@@ -40,7 +42,9 @@ struct WaitSeconds {
 struct WaitRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle leaf) const { detail::SuspendOn(leaf, WaitKind::Realtime, seconds, {}); }
+    void await_suspend(Routine::Handle leaf) const {
+        detail::SuspendOn(leaf, WaitKind::Realtime, seconds, {});
+    }
     void await_resume() const noexcept {}
 };
 
@@ -48,7 +52,9 @@ struct WaitRealtime {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return false; }
-    void await_suspend(Routine::Handle leaf) { detail::SuspendOn(leaf, WaitKind::Until, 0.0, std::move(predicate)); }
+    void await_suspend(Routine::Handle leaf) {
+        detail::SuspendOn(leaf, WaitKind::Until, 0.0, std::move(predicate));
+    }
     void await_resume() const noexcept {}
 };
 

@@ -15,12 +15,15 @@ World*& CurrentWorld() {
     return current;
 }
 
-std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
+std::uint64_t Key(ObjectId id) {
+    return (std::uint64_t(id.index) << 32) | id.generation;
+}
 
 // Pre-order list of an object and everything below it.
 void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
-    for (Transform* child : object.transform().children()) CollectTree(child->gameObject(), out);
+    for (Transform* child : object.transform().children())
+        CollectTree(child->gameObject(), out);
 }
 
 }  // namespace
@@ -31,7 +34,8 @@ World::World(Kind kind) : kind_(kind), routines_(clock_) {
 
 World::~World() {
     tearingDown_ = true;
-    for (EngineSystem* system : systems_) system->Shutdown(*this);
+    for (EngineSystem* system : systems_)
+        system->Shutdown(*this);
     DestroyAll();
     // Owned systems go after the objects, which may still call them while torn down.
     systems_.clear();
@@ -39,8 +43,12 @@ World::~World() {
     if (CurrentWorld() == this) CurrentWorld() = nullptr;
 }
 
-World* World::Current() { return CurrentWorld(); }
-void World::MakeCurrent() { CurrentWorld() = this; }
+World* World::Current() {
+    return CurrentWorld();
+}
+void World::MakeCurrent() {
+    CurrentWorld() = this;
+}
 
 // ---- Objects -------------------------------------------------------------
 
@@ -99,7 +107,8 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
                 copies[Key(component.Id())] = clone->Id();
                 to.Attach(std::move(clone), component.cloner_);
             }
-            for (Transform* child : ft.children()) Copy(child->gameObject(), &tt, false);
+            for (Transform* child : ft.children())
+                Copy(child->gameObject(), &tt, false);
             return to;
         }
     };
@@ -138,8 +147,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     return copy;
 }
 
-GameObject& World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent) {
+GameObject& World::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
     // Place the copy before it wakes, so Awake already sees its position.
     GameObject& copy = CopyTree(original, parent);
     copy.transform().SetPosition(position);
@@ -228,7 +237,8 @@ void World::DestroyNow(GameObject& root) {
         GameObject* object = *it;
         // OnDestroy may have moved a child elsewhere; it still goes with the tree.
         if (object->transform().parent_) object->transform().Detach();
-        for (Transform* child : object->transform().children_) child->parent_ = nullptr;
+        for (Transform* child : object->transform().children_)
+            child->parent_ = nullptr;
         object->transform().children_.clear();
         const std::size_t slot = object->slot_;
         objects_[slot].reset();
@@ -286,8 +296,12 @@ std::vector<GameObject*> World::AllObjects() const {
 
 // ---- Lifecycle -------------------------------------------------------------
 
-void World::OnObjectActivationChanged(GameObject& object) { RefreshHierarchy(object); }
-void World::OnParentChanged(GameObject& object) { RefreshHierarchy(object); }
+void World::OnObjectActivationChanged(GameObject& object) {
+    RefreshHierarchy(object);
+}
+void World::OnParentChanged(GameObject& object) {
+    RefreshHierarchy(object);
+}
 
 void World::OnComponentAdded(GameObject& object, Component& component) {
     if (IsAssets() || !object.activeInHierarchy_) return;
@@ -434,7 +448,8 @@ void World::RunFixedStep() {
     ++clock_.fixedStepCount;
     RunPendingStarts();
     RunPass([](Behaviour& b) { b.FixedUpdate(); });
-    for (EngineSystem* system : systems_) system->FixedStep(*this);
+    for (EngineSystem* system : systems_)
+        system->FixedStep(*this);
     routines_.RunFixedPass();
     clock_.inFixedStep = false;
 }
@@ -448,7 +463,8 @@ void World::Frame(double realDeltaSeconds) {
     clock_.unscaledTime += frameDelta;
     clock_.deltaTime = frameDelta * clock_.timeScale;
 
-    for (EngineSystem* system : systems_) system->BeginFrame(*this);
+    for (EngineSystem* system : systems_)
+        system->BeginFrame(*this);
 
     // A tiny tolerance keeps steps from slipping a frame through rounding
     // (three 1/60 s frames hold exactly two and a half steps).
@@ -464,17 +480,20 @@ void World::Frame(double realDeltaSeconds) {
     RunPass([](Behaviour& b) { b.Update(); });
     routines_.RunFramePass();
 
-    for (EngineSystem* system : systems_) system->Animate(*this, static_cast<float>(clock_.deltaTime));
+    for (EngineSystem* system : systems_)
+        system->Animate(*this, static_cast<float>(clock_.deltaTime));
 
     RunPendingStarts();
     RunPass([](Behaviour& b) { b.LateUpdate(); });
-    for (EngineSystem* system : systems_) system->Render(*this);
+    for (EngineSystem* system : systems_)
+        system->Render(*this);
     routines_.RunEndOfFramePass();
 
     ProcessDestroys();
     routines_.Compact();
     CompactLists();
-    for (EngineSystem* system : systems_) system->EndFrame(*this);
+    for (EngineSystem* system : systems_)
+        system->EndFrame(*this);
 }
 
 }  // namespace ew

@@ -79,7 +79,8 @@ public:
         std::vector<T*> found;
         for (const auto& object : objects_) {
             if (!object || (!includeInactive && !object->activeInHierarchy())) continue;
-            for (T* t : object->GetComponents<T>()) found.push_back(t);
+            for (T* t : object->GetComponents<T>())
+                found.push_back(t);
         }
         return found;
     }

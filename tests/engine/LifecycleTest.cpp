@@ -21,7 +21,10 @@ public:
     std::function<void()> onUpdate;
     std::function<void()> onAwake;
 
-    void Awake() override { Note("Awake"); if (onAwake) onAwake(); }
+    void Awake() override {
+        Note("Awake");
+        if (onAwake) onAwake();
+    }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void FixedUpdate() override { Note("FixedUpdate"); }
@@ -65,7 +68,8 @@ TEST_F(LifecycleTest, FirstFramesRunStartBeforeUpdatesAndFixedStepsAtTheirRate) 
     int steps = 1;
     for (int i = 0; i < 4; ++i) {
         world.Frame(kFrame);
-        for (const auto& line : Take()) steps += line == "a.FixedUpdate";
+        for (const auto& line : Take())
+            steps += line == "a.FixedUpdate";
     }
     EXPECT_EQ(steps, 5);
     EXPECT_EQ(world.clock().fixedStepCount, 5);
@@ -81,8 +85,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeLateUpdateAndUpdatesN
         Add(world.CreateObject("b"), "b");
     };
     world.Frame(kFrame);
-    EXPECT_EQ(Take(), (Journal{"s.FixedUpdate", "s.Update", "b.Awake", "b.OnEnable", "b.Start", "s.LateUpdate",
-                               "b.LateUpdate"}));
+    EXPECT_EQ(Take(), (Journal{"s.FixedUpdate", "s.Update", "b.Awake", "b.OnEnable", "b.Start",
+                               "s.LateUpdate", "b.LateUpdate"}));
     world.Frame(kFrame);
     EXPECT_EQ(Take(), (Journal{"s.FixedUpdate", "b.FixedUpdate", "s.Update", "b.Update", "s.LateUpdate",
                                "b.LateUpdate"}));

@@ -33,7 +33,8 @@ protected:
     Host& host = object.AddComponent<Host>();
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            world.Frame(kFrame);
     }
 };
 
@@ -164,7 +165,8 @@ TEST_F(RoutineTest, StopAllFromInsideAndAnAwaitedChildEndWithTheirParent) {
     bool childDestroyed = false, parentDestroyed = false;
     auto child = [&]() -> Routine {
         Guard guard{&childDestroyed};
-        for (;;) co_await WaitFixed{};
+        for (;;)
+            co_await WaitFixed{};
     };
     auto parent = [&]() -> Routine {
         Guard guard{&parentDestroyed};
@@ -204,14 +206,21 @@ TEST(RoutineEnd, ByHandleByDeactivationAndByDestruction) {
         world.Frame(kFrame);
         EXPECT_EQ(count, 2);
         switch (end) {
-            case End::Handle: host.StopRoutine(handle); break;
-            case End::Deactivation: object.SetActive(false); break;
-            case End::Destruction: world.Destroy(object); break;
+            case End::Handle:
+                host.StopRoutine(handle);
+                break;
+            case End::Deactivation:
+                object.SetActive(false);
+                break;
+            case End::Destruction:
+                world.Destroy(object);
+                break;
         }
         world.Frame(kFrame);
         world.Frame(kFrame);
         EXPECT_TRUE(destroyed);
-        EXPECT_EQ(count, end == End::Destruction ? 3 : 2) << "a destroyed object lives to the end of its frame";
+        EXPECT_EQ(count, end == End::Destruction ? 3 : 2)
+            << "a destroyed object lives to the end of its frame";
     }
 }
 

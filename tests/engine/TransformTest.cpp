@@ -26,11 +26,13 @@ TEST(Transform, YawTurnsForwardFromPlusZTowardPlusX) {
 }
 
 TEST(Transform, EulerRoundTripsThroughQuaternions) {
-    const Vector3 cases[] = {{0, 0, 0}, {10, 20, 30}, {45, 270, 0}, {350, 5, 100}, {0, 359, 0}, {60, 135, 200}};
+    const Vector3 cases[] = {{0, 0, 0},     {10, 20, 30}, {45, 270, 0},
+                             {350, 5, 100}, {0, 359, 0},  {60, 135, 200}};
     for (const Vector3& degrees : cases) {
         const Vector3 back = ToEulerDegrees(EulerDegrees(degrees));
         const Quaternion a = EulerDegrees(degrees), b = EulerDegrees(back);
-        EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f) << degrees.x << "," << degrees.y << "," << degrees.z;
+        EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f)
+            << degrees.x << "," << degrees.y << "," << degrees.z;
     }
     ExpectNear(ToEulerDegrees(EulerDegrees({10, 20, 30})), {10, 20, 30}, 1e-3f);
 }
@@ -58,7 +60,8 @@ TEST(Transform, RotateAroundOrbitsACameraAboutTheHero) {
     World world;
     Transform& camera = world.CreateObject("camera").transform();
     camera.SetPosition({0, 5, -4});
-    for (int i = 0; i < 18; ++i) camera.RotateAround({0, 0, 0}, {0, 1, 0}, 5.0f);  // 90 degrees in steps
+    for (int i = 0; i < 18; ++i)
+        camera.RotateAround({0, 0, 0}, {0, 1, 0}, 5.0f);  // 90 degrees in steps
     ExpectNear(camera.position(), {-4, 5, 0});
     camera.LookAt({0, 0.5f, 0});
     const Vector3 toHero = glm::normalize(Vector3(0, 0.5f, 0) - camera.position());

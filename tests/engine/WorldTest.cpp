@@ -30,7 +30,8 @@ TEST(World, FindsByTagAndTypeInCreationOrderSkippingInactive) {
     GameObject& a = world.CreateObject("a");
     GameObject& b = world.CreateObject("b");
     GameObject& c = world.CreateObject("c");
-    for (GameObject* o : {&a, &b, &c}) o->SetTag("Cookie");
+    for (GameObject* o : {&a, &b, &c})
+        o->SetTag("Cookie");
     a.SetActive(false);
     b.AddComponent<Door>();
     EXPECT_EQ(world.FindWithTag("Cookie"), &b);
@@ -93,16 +94,19 @@ TEST(World, HandlesReadAsAbsentAfterTheEndOfTheFrame) {
 TEST(Random, IsSeededAndKeepsToItsRanges) {
     Random::InitState(42);
     std::vector<int> first;
-    for (int i = 0; i < 100; ++i) first.push_back(Random::Range(0, 6));
+    for (int i = 0; i < 100; ++i)
+        first.push_back(Random::Range(0, 6));
     Random::InitState(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 6), first[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Random::Range(0, 6), first[static_cast<std::size_t>(i)]);
     int seen[6] = {};
     for (int v : first) {
         ASSERT_GE(v, 0);
         ASSERT_LT(v, 6);
         ++seen[v];
     }
-    for (int count : seen) EXPECT_GT(count, 0);
+    for (int count : seen)
+        EXPECT_GT(count, 0);
     EXPECT_EQ(Random::Range(3, 3), 3);
     for (int i = 0; i < 1000; ++i) {
         const float f = Random::Range(-1.0f, 1.0f);
