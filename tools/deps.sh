@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     # toolchain and test frameworks
-    g++ cmake ninja-build pkg-config ccache
+    g++ cmake ninja-build pkg-config ccache clang-format git
     libgtest-dev libgmock-dev libbenchmark-dev
     # libraries
     nlohmann-json3-dev libglm-dev
