@@ -197,8 +197,9 @@ TEST_F(PreferenceStoreTest, RefusesValuesTheDocumentCannotHold) {
 }
 
 TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndTheNextSaveStartsFresh) {
+    static constexpr char kGarbage[] = "\x89PNG\r\n\x1a\n\0\0 not preferences";  // a picture's header, NULs
     const std::pair<const char*, std::string> cases[] = {
-        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0 not preferences", 28)},
+        {"garbage", std::string(kGarbage, sizeof(kGarbage) - 1)},
         {"truncated", R"({"format":"emberwick-preferences","version":1,"entries":{"Map1_1":1,"Mus)"},
         {"wrong version", R"({"format":"emberwick-preferences","version":2,"entries":{"Map1_1":1}})"},
         {"wrong format", R"({"format":"something-else","version":1,"entries":{"Map1_1":1}})"},
