@@ -1,0 +1,72 @@
+#include "engine/scene/SceneLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneParser.h"
+
+namespace ew {
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string SceneLoader::Prepare(std::string_view text, std::string_view fileName, PreparedScene& out) {
+    out.Clear();
+    SceneDocument doc;
+    std::string error = SceneParser::Parse(text, fileName, doc);
+    if (error.empty()) {
+        auto stage = std::make_unique<World>(World::Kind::Assets);
+        GameObject& root = stage->CreateObject("(loading " + std::string(fileName) + ")");
+        std::vector<GameObject*> roots;
+        SceneBuilder builder(registry_, &prefabs_);
+        error = builder.Build(doc, *stage, &root.transform(), roots);
+        if (error.empty()) {
+            out.stage_ = std::move(stage);
+            out.root_ = &root;
+            out.fileName_ = std::string(fileName);
+            return {};
+        }
+    }
+    Log::Error(error);
+    return error;
+}
+
+std::string SceneLoader::PrepareFile(const std::string& path, PreparedScene& out) {
+    std::string text;
+    if (!ReadSceneFile(path, text)) {
+        out.Clear();
+        std::string error = path + ":0: cannot read the file";
+        Log::Error(error);
+        return error;
+    }
+    return Prepare(text, BaseName(path), out);
+}
+
+SceneLoadResult SceneLoader::Finish(World& world, PreparedScene& prepared) {
+    SceneLoadResult result = SceneLoadResult::Success();
+    for (GameObject* root : prepared.Commit(world))
+        result.roots.emplace_back(root);
+    return result;
+}
+
+SceneLoadResult SceneLoader::LoadText(World& world, std::string_view text, std::string_view fileName) {
+    PreparedScene prepared;
+    std::string error = Prepare(text, fileName, prepared);
+    if (!error.empty()) return SceneLoadResult::Failure(std::move(error));
+    return Finish(world, prepared);
+}
+
+SceneLoadResult SceneLoader::LoadFile(World& world, const std::string& path) {
+    PreparedScene prepared;
+    std::string error = PrepareFile(path, prepared);
+    if (!error.empty()) return SceneLoadResult::Failure(std::move(error));
+    return Finish(world, prepared);
+}
+
+}  // namespace ew

@@ -1,0 +1,126 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/EngineComponents.h"
+#include "engine/scene/SceneFile.h"
+
+namespace ew {
+
+SceneManager::SceneManager(World& world) : world_(world), prefabs_(registry_), loader_(registry_, prefabs_) {
+    RegisterEngineComponents(registry_);
+    SetAssetRoot(assetRoot_);
+    buildList_.push_back("MainMenu");
+    buildList_.push_back("AllWorlds");
+    for (int w = 1; w <= 4; ++w) {
+        for (int l = 1; l <= 20; ++l)
+            buildList_.push_back("Level-" + std::to_string(w) + "-" + std::to_string(l));
+    }
+}
+
+void SceneManager::SetAssetRoot(std::string root) {
+    assetRoot_ = std::move(root);
+    prefabs_.SetDirectory(assetRoot_ + "/prefabs");
+}
+
+int SceneManager::BuildIndexOf(std::string_view name) const {
+    auto it = std::find(buildList_.begin(), buildList_.end(), name);
+    return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+std::string SceneManager::SceneNameAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) return {};
+    return buildList_[static_cast<std::size_t>(index)];
+}
+
+std::string SceneManager::ScenePath(std::string_view name) const {
+    for (const char* kind : {"/scenes/", "/levels/"}) {
+        const std::string path = assetRoot_ + kind + std::string(name) +
+                                 (std::string_view(kind) == "/scenes/" ? ".scene" : ".level");
+        if (SceneFileExists(path)) return path;
+    }
+    return {};
+}
+
+bool SceneManager::LoadSceneAsync(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos) {
+        Log::Error("LoadSceneAsync: '", name, "' is not a scene name");
+        return false;
+    }
+    const std::string path = ScenePath(name);
+    if (path.empty()) {
+        Log::Error(name, ".scene:0: scene '", name, "' not found in ", assetRoot_, "/scenes or ", assetRoot_,
+                   "/levels");
+        return false;
+    }
+    PreparedScene prepared;
+    if (!loader_.PrepareFile(path, prepared).empty()) return false;
+    pending_ = std::move(prepared);
+    pendingName_ = std::string(name);
+    return true;
+}
+
+bool SceneManager::LoadSceneAsync(int buildIndex) {
+    const std::string name = SceneNameAt(buildIndex);
+    if (name.empty()) {
+        Log::Error("LoadSceneAsync: build index ", buildIndex, " is outside the build list (0..",
+                   buildList_.size() - 1, ")");
+        return false;
+    }
+    return LoadSceneAsync(name);
+}
+
+bool SceneManager::LoadSceneTextAsync(std::string_view name, std::string_view text) {
+    PreparedScene prepared;
+    if (!loader_.Prepare(text, std::string(name) + ".scene", prepared).empty()) return false;
+    pending_ = std::move(prepared);
+    pendingName_ = std::string(name);
+    return true;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object) {
+    Transform* root = object.transform().root();
+    GameObject& top = root ? root->gameObject() : object;
+    if (!IsPersistent(top)) persistent_.emplace_back(top);
+}
+
+bool SceneManager::IsPersistent(const GameObject& object) const {
+    for (const Ref<GameObject>& ref : persistent_) {
+        if (ref.get() == &object) return true;
+    }
+    return false;
+}
+
+// Render is the last frame point before the destroy point: the old scene
+// lives through LateUpdate and rendering, then goes with the frame's destroys.
+void SceneManager::Render(World& world) {
+    if (pending_.empty() || &world != &world_) return;
+    for (GameObject* object : world.AllObjects()) {
+        if (!object->transform().parent() && !IsPersistent(*object)) world.Destroy(*object);
+    }
+    unloaded_ = true;
+}
+
+void SceneManager::EndFrame(World& world) {
+    if (&world != &world_) return;
+    persistent_.erase(
+        std::remove_if(persistent_.begin(), persistent_.end(), [](const auto& r) { return !r; }),
+        persistent_.end());
+    if (pending_.empty()) return;
+    if (!unloaded_) return;  // asked after this frame's Render: the next frame does it
+    unloaded_ = false;
+    // Objects made after the unload (by end-of-frame routines) still belong to the old scene.
+    for (GameObject* object : world.AllObjects()) {
+        if (!object->transform().parent() && !IsPersistent(*object)) {
+            object->SetActive(false);
+            world.Destroy(*object);
+        }
+    }
+    pending_.Commit(world);
+    activeName_ = pendingName_;
+    loaded_ = true;
+    pendingName_.clear();
+}
+
+}  // namespace ew
