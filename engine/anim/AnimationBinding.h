@@ -1,0 +1,52 @@
+#pragma once
+// AnimationBinding: where a clip's tracks land on one animated object. The
+// first time a clip is applied its track paths are looked up below the object
+// ("Body/Tail"; "" is the object itself) and kept; they are looked up again
+// when a bound part is destroyed or moved out of the model, or, while some
+// part is missing, when the model gains or loses parts. A missing part, or a
+// material track on a part without a Renderer or without that material,
+// gives one warning per clip and path and its track is skipped.
+//
+// Only the properties a clip has tracks for are written, so game code can
+// move the other parts freely.
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
+
+namespace ew {
+
+class AnimationBinding {
+public:
+    // Writes the clip's tracks, sampled at `time` seconds into it, onto the
+    // parts below `root`. `owner` names the animator in warnings.
+    void Apply(GameObject& root, const AnimationClip& clip, float time, const std::string& owner);
+    // Forgets every resolved path (a new controller or clip list).
+    void Clear() { clips_.clear(); }
+
+private:
+    struct Target {
+        Ref<Transform> transform;  // absent when the part is missing
+        Ref<Renderer> renderer;    // material tracks only
+    };
+    struct ClipTargets {
+        const AnimationClip* clip = nullptr;
+        std::vector<Target> targets;  // one per track
+        bool anyMissing = false;
+        std::size_t partCount = 0;  // parts of the model when bound
+    };
+
+    ClipTargets& TargetsFor(GameObject& root, const AnimationClip& clip, const std::string& owner);
+    void Resolve(GameObject& root, ClipTargets& entry, const std::string& owner);
+    static bool StillValid(const Transform& root, const ClipTargets& entry);
+
+    Ref<GameObject> root_;
+    std::vector<ClipTargets> clips_;
+    std::vector<std::string> warned_;  // "clip|path" already reported
+};
+
+}  // namespace ew
