@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "progress/CollectibleTable.h"
 
@@ -129,7 +130,7 @@ private:
     // type for every flag array.
     template <class Array>
     static auto Whole(Array& array) {
-        return std::span(array.data(), array.size());
+        return std::span<std::remove_pointer_t<decltype(array.data())>>(array.data(), array.size());
     }
 
     bool arraysCreated_ = false;
