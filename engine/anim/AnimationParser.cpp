@@ -448,8 +448,8 @@ private:
                 }
                 i += 2;
             } else if (word == "when") {
-                if (!Conditions(line, t, i + 1, pending)) return;
-                i = t.size();
+                i = Conditions(line, t, i + 1, pending);
+                if (!ok()) return;
             } else {
                 Fail(line, "expected 'exit', 'duration' or 'when', found '", word, "'");
                 return;
@@ -462,24 +462,41 @@ private:
         transitions_.push_back(std::move(pending));
     }
 
-    bool Conditions(int line, const std::vector<Token>& t, std::size_t i, PendingTransition& pending) {
-        if (i >= t.size()) return Fail(line, "'when' needs a condition");
-        while (i < t.size()) {
+    // Reads conditions up to the end of the line or the next 'exit' or
+    // 'duration'; returns where it stopped (a failure is left in the error).
+    std::size_t Conditions(int line, const std::vector<Token>& t, std::size_t i, PendingTransition& pending) {
+        auto endsConditions = [&](std::size_t at) {
+            return at >= t.size() || t[at].text == "exit" || t[at].text == "duration";
+        };
+        if (endsConditions(i)) {
+            Fail(line, "'when' needs a condition");
+            return i;
+        }
+        while (!endsConditions(i)) {
             PendingCondition condition;
             std::string name = t[i].text;
-            if (name == "and") return Fail(line, "a condition is missing before 'and'");
+            if (name == "and") {
+                Fail(line, "a condition is missing before 'and'");
+                return i;
+            }
             if (!name.empty() && name[0] == '!') {
                 condition.op = "!";
                 name.erase(0, 1);
             }
-            if (name.empty()) return Fail(line, "condition needs a parameter name");
+            if (name.empty()) {
+                Fail(line, "condition needs a parameter name");
+                return i;
+            }
             condition.parameter = name;
             ++i;
             if (condition.op.empty() && i < t.size()) {
                 const std::string& op = t[i].text;
                 if (op == ">" || op == "<" || op == "==" || op == "!=") {
-                    if (i + 1 >= t.size()) return Fail(line, "'", op, "' needs a number");
-                    if (!Number(line, t[i + 1], condition.value)) return false;
+                    if (i + 1 >= t.size()) {
+                        Fail(line, "'", op, "' needs a number");
+                        return i;
+                    }
+                    if (!Number(line, t[i + 1], condition.value)) return i;
                     condition.op = op;
                     i += 2;
                 }
@@ -487,10 +504,13 @@ private:
             pending.conditions.push_back(condition);
             if (i < t.size() && t[i].text == "and") {
                 ++i;
-                if (i >= t.size()) return Fail(line, "a condition is missing after 'and'");
+                if (endsConditions(i)) {
+                    Fail(line, "a condition is missing after 'and'");
+                    return i;
+                }
             }
         }
-        return true;
+        return i;
     }
 
     void CloseController() {
