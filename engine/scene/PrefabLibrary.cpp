@@ -26,6 +26,10 @@ const GameObject* PrefabLibrary::Get(std::string_view name, std::string& error) 
     if (auto found = prefabs_.find(name); found != prefabs_.end()) {
         if (GameObject* prefab = found->second.get()) return prefab;
     }
+    if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
+        error = "prefab '" + std::string(name) + "' uses itself";
+        return nullptr;
+    }
     const std::string path = directory_ + "/" + std::string(name) + ".prefab";
     std::string text;
     if (!ReadSceneFile(path, text)) {

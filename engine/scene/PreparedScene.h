@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/scene/SceneLoadResult.h"
 
 namespace ew {
 
@@ -24,10 +25,13 @@ public:
     const std::string& fileName() const { return fileName_; }
     std::size_t objectCount() const { return stage_ ? stage_->ObjectCount() - 1 : 0; }
 
-    // Copies the scene into `world` and wakes it; returns its top-level objects.
-    std::vector<GameObject*> Commit(World& world);
+    // Copies the scene into `world` and wakes it; fills `out` with its
+    // top-level objects and the objects that have ids.
+    void Commit(World& world, SceneLoadResult& out);
     void Clear() {
         stage_.reset();
+        root_ = nullptr;
+        idPaths_.clear();
         fileName_.clear();
     }
 
@@ -35,6 +39,8 @@ private:
     friend class SceneLoader;
     std::unique_ptr<World> stage_;
     GameObject* root_ = nullptr;  // the holder of the scene's top-level objects, in stage_
+    // Each id with the child indices that lead from the holder to its object.
+    std::vector<std::pair<std::string, std::vector<int>>> idPaths_;
     std::string fileName_;
 };
 

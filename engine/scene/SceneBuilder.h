@@ -33,6 +33,8 @@ public:
     // the made roots are appended to `roots`.
     std::string Build(const SceneDocument& doc, World& world, Transform* parent,
                       std::vector<GameObject*>& roots);
+    // The objects the file gave an id (@name), after a successful Build.
+    const std::map<std::string, GameObject*, std::less<>>& ids() const { return ids_; }
 
 private:
     bool Make(const SceneNode& node, Transform* parent, GameObject*& made);

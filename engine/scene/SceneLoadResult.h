@@ -6,7 +6,9 @@
 //   auto result = loader.LoadFile(world, "assets/levels/Level-1-1.level");
 //   if (!result) show(result.error);
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -18,12 +20,18 @@ struct SceneLoadResult {
     bool ok = false;
     std::string error;
     std::vector<Ref<GameObject>> roots;
+    std::map<std::string, Ref<GameObject>, std::less<>> ids;  // the objects the file gave an @id
+
+    GameObject* ById(std::string_view id) const {
+        auto found = ids.find(id);
+        return found == ids.end() ? nullptr : found->second.get();
+    }
 
     explicit operator bool() const { return ok; }
 
-    static SceneLoadResult Success() { return SceneLoadResult{true, {}, {}}; }
+    static SceneLoadResult Success() { return SceneLoadResult{true, {}, {}, {}}; }
     static SceneLoadResult Failure(std::string message) {
-        return SceneLoadResult{false, std::move(message), {}};
+        return SceneLoadResult{false, std::move(message), {}, {}};
     }
 };
 

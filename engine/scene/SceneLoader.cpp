@@ -30,6 +30,12 @@ std::string SceneLoader::Prepare(std::string_view text, std::string_view fileNam
             out.stage_ = std::move(stage);
             out.root_ = &root;
             out.fileName_ = std::string(fileName);
+            for (const auto& [id, object] : builder.ids()) {
+                std::vector<int> path;
+                for (Transform* t = &object->transform(); t != &root.transform(); t = t->parent())
+                    path.insert(path.begin(), t->GetSiblingIndex());
+                out.idPaths_.emplace_back(id, std::move(path));
+            }
             return {};
         }
     }
@@ -50,8 +56,7 @@ std::string SceneLoader::PrepareFile(const std::string& path, PreparedScene& out
 
 SceneLoadResult SceneLoader::Finish(World& world, PreparedScene& prepared) {
     SceneLoadResult result = SceneLoadResult::Success();
-    for (GameObject* root : prepared.Commit(world))
-        result.roots.emplace_back(root);
+    prepared.Commit(world, result);
     return result;
 }
 

@@ -117,7 +117,8 @@ void SceneManager::EndFrame(World& world) {
             world.Destroy(*object);
         }
     }
-    pending_.Commit(world);
+    active_ = SceneLoadResult::Success();
+    pending_.Commit(world, active_);
     activeName_ = pendingName_;
     loaded_ = true;
     pendingName_.clear();

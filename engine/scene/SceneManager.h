@@ -65,6 +65,9 @@ public:
 
     bool IsLoaded(std::string_view name) const { return loaded_ && activeName_ == name; }
     const std::string& ActiveSceneName() const { return activeName_; }
+    // An object of the active scene by the id its file gave it (@gate1), or nullptr.
+    GameObject* FindById(std::string_view id) const { return active_.ById(id); }
+    const SceneLoadResult& activeScene() const { return active_; }
     int ActiveSceneBuildIndex() const { return BuildIndexOf(activeName_); }
 
     // The object (its whole tree: a child marks its top-level object) survives scene loads.
@@ -87,6 +90,7 @@ private:
     bool unloaded_ = false;  // the old scene was sent to the destroy point this frame
 
     std::string activeName_;
+    SceneLoadResult active_;
     bool loaded_ = false;
 };
 
