@@ -20,7 +20,7 @@ public:
     Vector3 center{0.0f};
     Vector3 size{1.0f};
 
-    Bounds bounds() const override;
+    Bounds localBox() const override { return Bounds::FromCenterSize(center, size); }
     void DescribeFields(FieldTable& fields) override;
 };
 

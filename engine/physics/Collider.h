@@ -10,7 +10,7 @@
 //   box.isTrigger = true;
 //   if (ew::Rigidbody* body = box.attachedRigidbody()) ...
 //
-// Subclasses describe their world box in bounds(). A collider on an object of
+// Subclasses describe their box in local space (localBox()). A collider on an object of
 // an asset world (a template) never joins a physics world.
 
 #include <cstdint>
@@ -33,8 +33,12 @@ public:
     // Triggers are passed through by bodies and report enter and exit.
     bool isTrigger = false;
 
-    // The box the collider fills in world space now.
-    virtual Bounds bounds() const = 0;
+    // The box the collider fills in its object's local space.
+    virtual Bounds localBox() const = 0;
+    // The axis-aligned box it fills in world space now (a box turned other than
+    // by quarter turns is taken by the box around it).
+    Bounds bounds() const;
+    static Bounds WorldBox(const Bounds& local, const Matrix4& localToWorld);
 
     // The body that moves this collider: the nearest enabled Rigidbody on this
     // object or a parent on an active object, or nullptr.

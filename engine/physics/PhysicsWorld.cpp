@@ -115,7 +115,9 @@ void PhysicsWorld::Register(Collider& collider) {
     Slot& slot = slots_.emplace_back();
     slot.collider = &collider;
     slot.serial = nextSerial_++;
-    slot.bounds = collider.bounds();
+    slot.matrix = collider.transform().localToWorldMatrix();
+    slot.local = collider.localBox();
+    slot.bounds = Collider::WorldBox(slot.local, slot.matrix);
     slot.cells = CellHash::RangeOf(slot.bounds);
     hash_.Insert(index, slot.cells);
     if (!slot.cells.large) hash_.Grow(slot.bounds);
@@ -232,13 +234,23 @@ void PhysicsWorld::MoveSlot(std::uint32_t index, const Bounds& bounds) {
     if (!slot.collider->isTrigger) WakeTouching(was, slot.body);
 }
 
+void PhysicsWorld::Refresh(std::uint32_t index) {
+    Slot& slot = slots_[index];
+    slot.matrix = slot.collider->transform().localToWorldMatrix();
+    slot.local = slot.collider->localBox();
+    MoveSlot(index, Collider::WorldBox(slot.local, slot.matrix));
+}
+
 void PhysicsWorld::Sync() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
         if (!slot.collider) continue;
-        const Bounds now = slot.collider->bounds();
-        if (now == slot.bounds) continue;
-        MoveSlot(i, now);
+        // Most of the board stands still: comparing the transform and the box
+        // is cheaper than building the bounds again.
+        const Matrix4& m = slot.collider->transform().localToWorldMatrix();
+        const Bounds local = slot.collider->localBox();
+        if (m == slot.matrix && local == slot.local) continue;
+        Refresh(i);
         // A move may come with a new parent, and so a new body.
         Rigidbody* body = FindBody(*slot.collider);
         if (body != slot.body) {
@@ -306,7 +318,7 @@ void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
         body.hasPendingPosition_ = false;
         transform.SetPosition(body.pendingPosition_);
         for (std::uint32_t c : entry.colliders)
-            MoveSlot(c, slots_[c].collider->bounds());
+            Refresh(c);
     }
     if (body.isKinematic) {
         body.pendingAcceleration_ = Vector3(0.0f);
@@ -395,7 +407,7 @@ void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
     if (pos != start) {
         transform.SetPosition(pos);
         for (std::uint32_t c : entry.colliders)
-            MoveSlot(c, slots_[c].collider->bounds());
+            Refresh(c);
     }
     const Vector3 moved = glm::abs(pos - start);
     if (glm::length(v) < kRestSpeed && std::max({moved.x, moved.y, moved.z}) < kRestMove) {

@@ -105,6 +105,9 @@ private:
         Collider* collider = nullptr;  // nullptr: a freed slot
         std::uint32_t serial = 0;      // order of joining
         Bounds bounds;
+        // What the bounds were made from; a step compares these to see a move.
+        Matrix4 matrix{1.0f};
+        Bounds local;
         CellRange cells;
         Rigidbody* body = nullptr;
         std::uint32_t stamp = 0;  // last query that looked at it
@@ -128,6 +131,7 @@ private:
     void Sync();
     void SyncIfStale();
     void MoveSlot(std::uint32_t index, const Bounds& bounds);
+    void Refresh(std::uint32_t index);
     Rigidbody* FindBody(const Collider& collider) const;
     void RebuildBodyLists();
     void Compact();
