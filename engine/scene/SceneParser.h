@@ -7,6 +7,24 @@
 //   SceneDocument doc;
 //   std::string error = SceneParser::Parse(text, "Level-1-1.level", doc);
 //
+// In short (one statement per line, indentation nests, '#' comments):
+//   object <Name> [@id] [from <Prefab>]          a new object (or prefab copy)
+//       tag Player | layer 5 | active false | position 1 0.5 -2
+//       rotation 0 90 0 | scale 1                 (local; Euler degrees)
+//       component <Type>                          then indented "<Field> <value>"
+//       <Type>.<Field> <value>                    one field
+//       child <name or "a/b">                     edit a part the prefab has
+//       object ... / place ...                    children
+//   place <Prefab> [@id] x y z [key=value ...]    a one-line prefab instance
+//   legend <char> <Prefab> [key=value ...]        a map character (levels)
+//   map <y> [origin <x> <z>]                      then indented rows; the top
+//                                                 row is +z, x grows rightward,
+//                                                 the bottom-left character is
+//                                                 the origin cell; '.' is empty
+// Values: true, 3, 0.5, "text", 1 2 3, red | r g b [a], EnumName, @id,
+// @id/Child, none, [a, b]. key=value keys: name tag layer active yaw rotation
+// scale, else <Field> or <Type>.<Field>.
+//
 // Only the shape of the file is checked here (statements, indentation, map
 // characters, numbers where numbers belong). Whether a component type, prefab,
 // field or referenced id exists is the builder's business. Bad input: returns
