@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/support/Harness.h"
 #include "tests/support/SceneTestComponents.h"
 
@@ -211,6 +213,21 @@ TEST(SceneLoader, MissingFileAndBrokenPrefabsAreErrors) {
     EXPECT_FALSE(h.prefabs().AddText("Fine", "object B\n"));  // the first one stays
     EXPECT_FALSE(h.prefabs().AddText("Two", "object A\nobject B\n"));
     EXPECT_EQ(h.world().ObjectCount(), 0u);
+}
+
+TEST(SceneLoader, EngineComponentsAreKnownByName) {
+    Harness h;
+    ASSERT_TRUE(
+        h.LoadText("object Cell @c\n    component BoxCollider\n        size 1 0.2 1\n"
+                   "        center 0 0.4 0\n        isTrigger true\n    component Rigidbody\n"));
+    auto* box = h.Get<BoxCollider>("c");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, Vector3(1, 0.2f, 1));
+    EXPECT_EQ(box->center, Vector3(0, 0.4f, 0));
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_NE(h.Get<Rigidbody>("c"), nullptr);
+    for (const char* name : {"BoxCollider", "Rigidbody", "Animator", "Animation"})
+        EXPECT_NE(h.registry().Find(name), nullptr) << name;
 }
 
 }  // namespace
