@@ -1,0 +1,6 @@
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec3 v_Local;
+out vec4 o_Color;

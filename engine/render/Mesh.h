@@ -1,0 +1,73 @@
+#pragma once
+// Mesh: triangles built on the CPU (vertex and index data), shared by every
+// renderer that shows the same shape. The game's low-poly look is made of a
+// handful of primitives, so they are built here in code: boxes, rounded boxes,
+// spheres, cylinders, cones, planes and quads, all centred on the origin.
+//
+//   auto cell = ew::Mesh::Box(ew::Vector3(1.0f));
+//   object.AddComponent<ew::MeshFilter>(cell);
+//
+// Triangles wind counter-clockwise seen from outside (right-handed maths on the
+// raw coordinates). Every mesh has its own serial id; GPU backends cache by id
+// and re-upload when version() changes (call MarkChanged after editing).
+// Bad input (negative sizes, too few segments) is clamped to the nearest
+// usable value, never rejected.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace ew {
+
+struct Vertex {
+    Vector3 position{0.0f};
+    Vector3 normal{0.0f, 1.0f, 0.0f};
+    Vector2 uv{0.0f};
+    Color color = Color::White();
+};
+
+class Mesh {
+public:
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+
+    std::vector<Vertex>& vertices() { return vertices_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    std::vector<std::uint32_t>& indices() { return indices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
+
+    std::uint64_t id() const { return id_; }
+    std::uint64_t version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+    // Adds another mesh moved by a matrix (used to build models of parts).
+    void Append(const Mesh& other, const Matrix4& transform = Matrix4(1.0f));
+    void Clear();
+    // Axis-aligned bounds of the vertices (both zero for an empty mesh).
+    Vector3 boundsMin() const;
+    Vector3 boundsMax() const;
+
+    static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3(1.0f));
+    // A box whose edges are rounded with the given radius (clamped to half the
+    // smallest side); segments per quarter circle.
+    static std::shared_ptr<Mesh> RoundedBox(const Vector3& size, float radius, int segments = 4);
+    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int slices = 24, int stacks = 16);
+    static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int slices = 24);
+    static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int slices = 24);
+    // A flat square on the xz plane facing +y.
+    static std::shared_ptr<Mesh> Plane(const Vector2& size = Vector2(1.0f));
+    // A flat square on the xy plane facing -z (toward a camera looking along +z).
+    static std::shared_ptr<Mesh> Quad(const Vector2& size = Vector2(1.0f));
+
+private:
+    static std::uint64_t NextId();
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace ew

@@ -1,0 +1,85 @@
+#pragma once
+// RenderFrame: everything one camera's picture needs, gathered by the
+// RenderSystem from the scene and handed to a RenderDevice in one call: the
+// view, the sun, the chosen point lights, and the draws batched by mesh and
+// material. Instances of a batch are a contiguous range of `instances`.
+//
+// Pointers (meshes, materials, target) point into the scene and stay valid
+// only during RenderDevice::Render; devices must not keep them.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+
+namespace ew {
+
+struct DrawInstance {
+    Matrix4 model{1.0f};
+    Color color = Color::White();  // the renderer's "_Color"
+};
+
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    std::uint32_t firstInstance = 0;
+    std::uint32_t instanceCount = 0;
+    bool castShadows = true;
+    // Screen-facing particle quads (their vertices carry the corner offsets).
+    bool billboards = false;
+    float distance = 0.0f;  // from the camera, for back-to-front sorting
+};
+
+struct PointLightData {
+    Vector3 position{0.0f};
+    Color color = Color::White();  // colour times intensity
+    float range = 10.0f;
+};
+
+struct RenderView {
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    Vector3 cameraPosition{0.0f};
+    CameraClear clear = CameraClear::Sky;
+    Color background = Color::Black();
+    Color skyTop = Color::White();
+    Color skyHorizon = Color::White();
+    Color ground = Color::Black();
+    int width = 1, height = 1;
+    const RenderTexture* target = nullptr;  // nullptr: the screen
+};
+
+struct RenderFrame {
+    // The shaders' fixed array size; a phone's fragment shader affords it.
+    static constexpr int kMaxPointLights = 16;
+
+    RenderView view;
+    bool hasSun = false;
+    Vector3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
+    Color sunColor = Color::Black();          // colour times intensity
+    bool sunShadows = false;
+    Matrix4 sunViewProjection{1.0f};  // world to the shadow map's clip space
+    // Hemisphere ambient: from above and from below.
+    Color ambientTop{0.45f, 0.47f, 0.55f, 1.0f};
+    Color ambientBottom{0.25f, 0.22f, 0.24f, 1.0f};
+    std::vector<PointLightData> pointLights;
+    std::vector<DrawInstance> instances;
+    std::vector<DrawBatch> opaque;
+    std::vector<DrawBatch> transparent;  // sorted far to near
+    float time = 0.0f;                   // seconds of game time, for animated shaders
+
+    void Clear() {
+        pointLights.clear();
+        instances.clear();
+        opaque.clear();
+        transparent.clear();
+        hasSun = false;
+        sunShadows = false;
+    }
+};
+
+}  // namespace ew

@@ -1,0 +1,326 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace ew {
+
+namespace {
+
+const Material& DefaultMaterial() {
+    static const Material standard;
+    return standard;
+}
+
+void HashMix(std::uint64_t& h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+
+std::uint64_t FloatBits(float f) {
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof f);
+    std::memcpy(&bits, &f, sizeof f);
+    return bits;
+}
+
+// A key over the mesh and everything of the material except "_Color", which
+// each instance carries itself.
+std::uint64_t BatchKey(const Mesh& mesh, const Material& m) {
+    std::uint64_t h = mesh.id();
+    HashMix(h, std::hash<std::string>{}(m.shader()));
+    for (const auto& [name, value] : m.floats()) {
+        HashMix(h, std::hash<std::string>{}(name));
+        HashMix(h, FloatBits(value));
+    }
+    for (const auto& [name, c] : m.colors()) {
+        if (name == "_Color") continue;
+        HashMix(h, std::hash<std::string>{}(name));
+        HashMix(h, FloatBits(c.r) ^ (FloatBits(c.g) << 32));
+        HashMix(h, FloatBits(c.b) ^ (FloatBits(c.a) << 32));
+    }
+    return h;
+}
+
+bool SameBatch(const Mesh& meshA, const Material& a, const Mesh& meshB, const Material& b) {
+    if (meshA.id() != meshB.id() || a.shader() != b.shader() || a.floats() != b.floats()) return false;
+    const auto skipColor = [](const Material& m, auto it) {
+        while (it != m.colors().end() && it->first == "_Color")
+            ++it;
+        return it;
+    };
+    auto ia = skipColor(a, a.colors().begin());
+    auto ib = skipColor(b, b.colors().begin());
+    while (ia != a.colors().end() && ib != b.colors().end()) {
+        // Exact values: batching must never change what a cell shows.
+        if (ia->first != ib->first || ia->second.r != ib->second.r || ia->second.g != ib->second.g ||
+            ia->second.b != ib->second.b || ia->second.a != ib->second.a)
+            return false;
+        ia = skipColor(a, ++ia);
+        ib = skipColor(b, ++ib);
+    }
+    return ia == a.colors().end() && ib == b.colors().end();
+}
+
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (Vector4& p : planes)
+            p /= glm::length(Vector3(p));
+    }
+    bool Touches(const Vector3& centre, float radius) const {
+        for (const Vector4& p : planes) {
+            if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
+// A sphere around the mesh's bounds moved by the model matrix.
+Vector4 BoundingSphere(const Mesh& mesh, const Matrix4& model) {
+    const Vector3 low = mesh.boundsMin(), high = mesh.boundsMax();
+    const Vector3 centre = Vector3(model * Vector4((low + high) * 0.5f, 1.0f));
+    const float scale = std::max(
+        {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    return Vector4(centre, glm::length(high - low) * 0.5f * scale);
+}
+
+float Luminance(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& /*world*/) {}
+
+bool RenderSystem::IsTransparent(const Material& material) {
+    const std::string& s = material.shader();
+    if (s == "Ghost" || s == "Dissolve" || s == "Particles") return true;
+    if ((s == "Standard" || s == "Unlit") && material.HasColor("_Color")) return material.color().a < 0.999f;
+    return false;
+}
+
+void RenderSystem::Render(World& world) {
+    if (!device_) return;
+    device_->BeginFrame();
+    std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
+    cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->enabled(); }),
+                  cameras.end());
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
+            return a->targetTexture != nullptr;
+        return a->depth < b->depth;
+    });
+    for (Camera* camera : cameras) {
+        BuildFrame(world, *camera, frame_);
+        device_->Render(frame_);
+    }
+}
+
+bool RenderSystem::ReadPixels(const RenderTexture* target, Image& out) {
+    if (!device_) {
+        Log::Error("RenderSystem: no render device, there is no picture to read");
+        return false;
+    }
+    return device_->ReadPixels(target, out);
+}
+
+void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& frame) {
+    frame.Clear();
+    RenderView& view = frame.view;
+    view.view = camera.worldToCameraMatrix();
+    view.projection = camera.projectionMatrix();
+    view.cameraPosition = camera.transform().position();
+    view.clear = camera.clearFlags;
+    view.background = camera.backgroundColor;
+    view.skyTop = camera.skyTopColor;
+    view.skyHorizon = camera.skyHorizonColor;
+    view.ground = camera.groundColor;
+    view.width = camera.pixelWidth();
+    view.height = camera.pixelHeight();
+    view.target = camera.targetTexture.get();
+    frame.time = static_cast<float>(world.clock().time);
+    // The ambient light follows the sky, so a scene's colours stay in key.
+    frame.ambientTop = camera.skyTopColor * 0.55f + Color(0.12f, 0.12f, 0.12f, 0.0f);
+    frame.ambientBottom = camera.groundColor * 0.5f;
+    frame.ambientTop.a = frame.ambientBottom.a = 1.0f;
+
+    const Matrix4 viewProjection = view.projection * view.view;
+    const Frustum frustum(viewProjection);
+    entries_.clear();
+    batchByKey_.clear();
+    casterSpheres_.clear();
+
+    for (Renderer* renderer : world.FindObjectsOfType<Renderer>()) {
+        if (!renderer->enabled()) continue;
+        const Material& material =
+            renderer->materials().empty() ? DefaultMaterial() : renderer->materials()[0];
+        if (auto* particles = dynamic_cast<ParticleSystem*>(renderer)) {
+            const Mesh& mesh = particles->mesh();
+            if (mesh.indices().empty()) continue;
+            DrawBatch batch;
+            batch.mesh = &mesh;
+            batch.material = &material;
+            batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
+            batch.instanceCount = 1;
+            batch.castShadows = false;
+            batch.billboards = true;
+            batch.distance = glm::length(particles->transform().position() - view.cameraPosition);
+            frame.instances.push_back(
+                {Matrix4(1.0f), material.HasColor("_Color") ? material.color() : Color::White()});
+            frame.transparent.push_back(batch);
+            continue;
+        }
+        auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
+        if (!meshRenderer) continue;
+        const MeshFilter* filter = renderer->gameObject().GetComponent<MeshFilter>();
+        if (!filter || !filter->mesh() || filter->mesh()->indices().empty()) continue;
+        const Mesh& mesh = *filter->mesh();
+        const Matrix4& model = renderer->transform().localToWorldMatrix();
+        const Vector4 sphere = BoundingSphere(mesh, model);
+        if (meshRenderer->castShadows && !IsTransparent(material)) casterSpheres_.push_back(sphere);
+        if (!frustum.Touches(Vector3(sphere), sphere.w)) continue;
+        const Color color = material.HasColor("_Color") ? material.color() : Color::White();
+
+        if (IsTransparent(material)) {
+            DrawBatch batch;
+            batch.mesh = &mesh;
+            batch.material = &material;
+            batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
+            batch.instanceCount = 1;
+            batch.castShadows = false;
+            batch.distance = glm::length(Vector3(sphere) - view.cameraPosition);
+            frame.instances.push_back({model, color});
+            frame.transparent.push_back(batch);
+            continue;
+        }
+        int batchIndex = -1;
+        if (instancing_) {
+            std::uint64_t key = BatchKey(mesh, material);
+            // Walk past hash collisions until the batch really matches.
+            for (;;) {
+                auto it = batchByKey_.find(key);
+                if (it == batchByKey_.end()) break;
+                const DrawBatch& other = frame.opaque[static_cast<std::size_t>(it->second)];
+                if (SameBatch(*other.mesh, *other.material, mesh, material) &&
+                    other.castShadows == meshRenderer->castShadows) {
+                    batchIndex = it->second;
+                    break;
+                }
+                ++key;
+            }
+            if (batchIndex < 0) batchByKey_.emplace(key, static_cast<int>(frame.opaque.size()));
+        }
+        if (batchIndex < 0) {
+            DrawBatch batch;
+            batch.mesh = &mesh;
+            batch.material = &material;
+            batch.castShadows = meshRenderer->castShadows;
+            batchIndex = static_cast<int>(frame.opaque.size());
+            frame.opaque.push_back(batch);
+        }
+        frame.opaque[static_cast<std::size_t>(batchIndex)].instanceCount++;
+        entries_.push_back({batchIndex, {model, color}});
+    }
+
+    // Lay the opaque instances out batch by batch, after the transparent ones.
+    batchFill_.assign(frame.opaque.size(), 0);
+    auto next = static_cast<std::uint32_t>(frame.instances.size());
+    for (std::size_t i = 0; i < frame.opaque.size(); ++i) {
+        frame.opaque[i].firstInstance = next;
+        batchFill_[i] = next;
+        next += frame.opaque[i].instanceCount;
+    }
+    frame.instances.resize(next);
+    for (const Entry& entry : entries_)
+        frame.instances[batchFill_[static_cast<std::size_t>(entry.batch)]++] = entry.instance;
+    std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.distance > b.distance; });
+
+    ChooseLights(world, camera, viewProjection, frame);
+    if (frame.sunShadows) FitShadow(frame);
+}
+
+void RenderSystem::ChooseLights(World& world, const Camera& camera, const Matrix4& viewProjection,
+                                RenderFrame& frame) {
+    const Frustum frustum(viewProjection);
+    const Vector3 eye = camera.transform().position();
+    float bestSun = 0.0f;
+    candidates_.clear();
+    int order = 0;
+    for (Light* light : world.FindObjectsOfType<Light>()) {
+        if (!light->enabled() || light->intensity <= 0.0f) continue;
+        const Color c = light->color * light->intensity;
+        if (light->type == LightType::Directional) {
+            const float brightness = Luminance(c);
+            if (brightness > bestSun) {
+                bestSun = brightness;
+                frame.hasSun = true;
+                frame.sunDirection = glm::normalize(light->transform().forward());
+                frame.sunColor = Color(c.r, c.g, c.b, 1.0f);
+                frame.sunShadows = shadows_ && light->shadows;
+            }
+            continue;
+        }
+        if (light->range <= 0.0f) continue;
+        const Vector3 at = light->transform().position();
+        // Lights whose reach touches the view come first; among them the
+        // bright and near ones, so the lantern always makes the cut.
+        const float nearness = 1.0f / (1.0f + glm::length(at - eye) * 0.1f);
+        float score = Luminance(c) * light->range * nearness + 1e-6f;
+        if (!frustum.Touches(at, light->range)) score -= 1e6f;
+        candidates_.push_back({score, order++, {at, Color(c.r, c.g, c.b, 1.0f), light->range}});
+    }
+    std::stable_sort(candidates_.begin(), candidates_.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    for (const Candidate& candidate : candidates_) {
+        if (static_cast<int>(frame.pointLights.size()) >= RenderFrame::kMaxPointLights ||
+            candidate.score < 0.0f)
+            break;
+        frame.pointLights.push_back(candidate.light);
+    }
+}
+
+void RenderSystem::FitShadow(RenderFrame& frame) const {
+    if (casterSpheres_.empty()) {
+        frame.sunShadows = false;
+        return;
+    }
+    // One sphere around every caster: the boards are small, so one map covers
+    // the whole level at a steady texel size.
+    Vector3 low(casterSpheres_[0]), high(casterSpheres_[0]);
+    for (const Vector4& s : casterSpheres_) {
+        low = glm::min(low, Vector3(s) - Vector3(s.w));
+        high = glm::max(high, Vector3(s) + Vector3(s.w));
+    }
+    const Vector3 centre = (low + high) * 0.5f;
+    const float radius = std::max(glm::length(high - low) * 0.5f, 0.5f);
+    const Vector3 dir = frame.sunDirection;
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, 1.0f, 0.0f);
+    const Matrix4 lightView = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
+    const Matrix4 lightProjection =
+        glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    frame.sunViewProjection = lightProjection * lightView;
+}
+
+}  // namespace ew

@@ -1,0 +1,808 @@
+#include "engine/render/gl/GlRenderDevice.h"
+
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/ShaderSources.h"
+
+namespace ew {
+
+namespace {
+
+// The GL functions the renderer uses, loaded by name.
+#define EW_GL_FUNCTIONS(X)                                                     \
+    X(PFNGLGETSTRINGPROC, GetString)                                           \
+    X(PFNGLGETERRORPROC, GetError)                                             \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                       \
+    X(PFNGLENABLEPROC, Enable)                                                 \
+    X(PFNGLDISABLEPROC, Disable)                                               \
+    X(PFNGLVIEWPORTPROC, Viewport)                                             \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                         \
+    X(PFNGLCLEARPROC, Clear)                                                   \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                           \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                           \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                                           \
+    X(PFNGLCULLFACEPROC, CullFace)                                             \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                           \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                   \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                     \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                     \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                   \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                       \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                             \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                     \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                   \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                     \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                       \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                     \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                           \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                   \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                         \
+    X(PFNGLGETACTIVEUNIFORMPROC, GetActiveUniform)                             \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                         \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                           \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                           \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                           \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                           \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                           \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                         \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                         \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                             \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                         \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                   \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                         \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                         \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                               \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                         \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                               \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)               \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                       \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                     \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                   \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                               \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                         \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                               \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                     \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)               \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                 \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                             \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                       \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                             \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                               \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                         \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                       \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                         \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                       \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                       \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                 \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                       \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                         \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                   \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                   \
+    X(PFNGLFINISHPROC, Finish)
+
+struct Gl {
+#define EW_GL_MEMBER(type, name) type name = nullptr;
+    EW_GL_FUNCTIONS(EW_GL_MEMBER)
+#undef EW_GL_MEMBER
+};
+
+struct Value {
+    bool isColor = false;
+    float f = 0.0f;
+    Color c = Color::Black();
+};
+
+// What a material shows when it never set a property: the looks the game's
+// cells start with.
+const std::map<std::string, std::map<std::string, Value>>& ShaderDefaults() {
+    static const std::map<std::string, std::map<std::string, Value>> defaults = {
+        {"Standard", {{"_EmissionColor", {true, 0.0f, Color::Black()}}, {"_Glossiness", {false, 0.3f, {}}}}},
+        {"Unlit", {{"_EmissionColor", {true, 0.0f, Color::Black()}}}},
+        {"Ghost",
+         {{"_FresnelColor1", {true, 0.0f, Color(0.706f, 0.157f, 0.157f)}},
+          {"_FresnelColor2", {true, 0.0f, Color(0.706f, 0.157f, 0.157f)}},
+          {"_FreshnelPower", {false, 0.0f, {}}},
+          {"_Dissitive", {false, 1.0f, {}}}}},
+        {"Cutout",
+         {{"_BaseColor", {true, 0.0f, Color::White()}},
+          {"_EmissionColor", {true, 0.0f, Color::Black()}},
+          {"_Cutoff", {false, 0.7f, {}}}}},
+        {"Dissolve",
+         {{"_EmissionColor", {true, 0.0f, Color::Black()}},
+          {"_EdgeColor", {true, 0.0f, Color(1.0f, 0.62f, 0.25f)}},
+          {"_Dissolve", {false, 0.0f, {}}}}},
+        {"Particles", {}},
+    };
+    return defaults;
+}
+
+enum class Blend { Opaque, Alpha, Additive };
+
+struct ShaderInfo {
+    const char* vertex;
+    const char* fragment;
+    bool lit;  // gets the mesh inputs and common.glsl
+    Blend blend;
+    bool depthWrite;
+};
+
+const std::map<std::string, ShaderInfo>& Shaders() {
+    static const std::map<std::string, ShaderInfo> shaders = {
+        {"Standard", {"mesh.vert", "standard.frag", true, Blend::Opaque, true}},
+        {"Unlit", {"mesh.vert", "unlit.frag", true, Blend::Opaque, true}},
+        {"Ghost", {"mesh.vert", "ghost.frag", true, Blend::Alpha, true}},
+        {"Cutout", {"mesh.vert", "cutout.frag", true, Blend::Opaque, true}},
+        {"Dissolve", {"mesh.vert", "dissolve.frag", true, Blend::Alpha, true}},
+        {"Particles", {"particles.vert", "particles.frag", false, Blend::Additive, false}},
+        {"_Sky", {"sky.vert", "sky.frag", false, Blend::Opaque, false}},
+        {"_Shadow", {"shadow.vert", "shadow.frag", false, Blend::Opaque, true}},
+    };
+    return shaders;
+}
+
+struct Uniform {
+    GLint location = -1;
+    GLenum type = 0;
+};
+
+struct Program {
+    GLuint id = 0;
+    bool failed = false;
+    const ShaderInfo* info = nullptr;
+    std::map<std::string, Uniform, std::less<>> uniforms;
+    // Material uniforms (names starting with '_'), with the shader's defaults.
+    std::vector<std::pair<std::string, Uniform>> materialUniforms;
+    std::uint64_t frameSerial = 0;  // the frame whose common uniforms are set
+    GLint Location(std::string_view name) const {
+        auto it = uniforms.find(name);
+        return it == uniforms.end() ? -1 : it->second.location;
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::uint64_t version = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct Target {
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    GLuint fbo = 0, texture = 0, depth = 0;  // the resolved picture
+    int width = 0, height = 0, samples = 0;
+    std::uint64_t version = 0;
+    bool valid = false;
+};
+
+constexpr GLuint kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3, kAttribModel = 4,
+                 kAttribInstanceColor = 8;
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+struct GlRenderDevice::Impl {
+    ProcLoader loader;
+    Gl gl;
+    bool ready = false;
+    std::map<std::string, Program> programs;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, Target> targets;
+    Target screen;
+    int screenSamples = 4;
+    GLuint instanceVbo = 0;
+    GLuint skyVao = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 2048, shadowBuiltSize = 0;
+    std::uint64_t frameSerial = 0;
+    std::set<std::string> warned;
+
+    void WarnOnce(const std::string& key, const std::string& message) {
+        if (warned.insert(key).second) Log::Error(message);
+    }
+
+    GLuint Compile(GLenum stage, const std::string& source, const std::string& name) {
+        GLuint shader = gl.CreateShader(stage);
+        const char* text = source.c_str();
+        gl.ShaderSource(shader, 1, &text, nullptr);
+        gl.CompileShader(shader);
+        GLint ok = 0;
+        gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[4096] = {};
+            gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+            Log::Error("shader ", name, ": does not compile: ", log);
+            gl.DeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    }
+
+    static std::string Source(const char* file) {
+        const char* text = ew::ShaderSource(file);
+        return text ? text : "";
+    }
+
+    Program& GetProgram(const std::string& requested) {
+        std::string name = requested;
+        if (Shaders().find(name) == Shaders().end()) {
+            WarnOnce("shader:" + name, "material shader '" + name + "' is unknown; drawn as Standard");
+            name = "Standard";
+        }
+        auto it = programs.find(name);
+        if (it != programs.end()) return it->second;
+        Program& program = programs[name];
+        const ShaderInfo& info = Shaders().at(name);
+        program.info = &info;
+        const std::string prefix = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+        std::string vs = prefix + Source(info.vertex);
+        std::string fs = prefix;
+        if (info.lit) fs += Source("mesh_in.glsl") + Source("common.glsl");
+        fs += Source(info.fragment);
+        GLuint v = Compile(GL_VERTEX_SHADER, vs, info.vertex);
+        GLuint f = Compile(GL_FRAGMENT_SHADER, fs, info.fragment);
+        if (!v || !f) {
+            program.failed = true;
+            return program;
+        }
+        program.id = gl.CreateProgram();
+        gl.AttachShader(program.id, v);
+        gl.AttachShader(program.id, f);
+        gl.LinkProgram(program.id);
+        gl.DeleteShader(v);
+        gl.DeleteShader(f);
+        GLint ok = 0;
+        gl.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[4096] = {};
+            gl.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
+            Log::Error("shader ", name, ": does not link: ", log);
+            program.failed = true;
+            return program;
+        }
+        GLint count = 0;
+        gl.GetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char uniformName[256] = {};
+            GLint size = 0;
+            GLenum type = 0;
+            gl.GetActiveUniform(program.id, static_cast<GLuint>(i), sizeof uniformName, nullptr, &size, &type,
+                                uniformName);
+            std::string key = uniformName;
+            if (key.size() > 3 && key.compare(key.size() - 3, 3, "[0]") == 0) key.resize(key.size() - 3);
+            Uniform u{gl.GetUniformLocation(program.id, uniformName), type};
+            program.uniforms[key] = u;
+            if (!key.empty() && key[0] == '_') program.materialUniforms.emplace_back(key, u);
+        }
+        gl.UseProgram(program.id);
+        gl.Uniform1i(program.Location("u_ShadowMap"), 0);
+        return program;
+    }
+
+    GpuMesh& GetMesh(const Mesh& mesh) {
+        GpuMesh& gpu = meshes[mesh.id()];
+        gpu.lastUsed = frameSerial;
+        if (gpu.vao && gpu.version == mesh.version()) return gpu;
+        const bool dynamic = gpu.vao != 0;  // changed once: expect more changes
+        if (!gpu.vao) {
+            gl.GenVertexArrays(1, &gpu.vao);
+            gl.GenBuffers(1, &gpu.vbo);
+            gl.GenBuffers(1, &gpu.ibo);
+            gl.BindVertexArray(gpu.vao);
+            gl.BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+            gl.EnableVertexAttribArray(kAttribPosition);
+            gl.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                                   Offset(offsetof(Vertex, position)));
+            gl.EnableVertexAttribArray(kAttribNormal);
+            gl.VertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                                   Offset(offsetof(Vertex, normal)));
+            gl.EnableVertexAttribArray(kAttribUv);
+            gl.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
+            gl.EnableVertexAttribArray(kAttribColor);
+            gl.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
+                                   Offset(offsetof(Vertex, color)));
+            for (GLuint i = 0; i < 5; ++i) {
+                gl.EnableVertexAttribArray(kAttribModel + i);
+                gl.VertexAttribDivisor(kAttribModel + i, 1);
+            }
+            gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        } else {
+            gl.BindVertexArray(gpu.vao);
+            gl.BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        }
+        const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
+                      mesh.vertices().data(), usage);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                      static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                      mesh.indices().data(), usage);
+        gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
+        gpu.version = mesh.version();
+        return gpu;
+    }
+
+    void DeleteTarget(Target& t) {
+        if (!t.valid) return;
+        gl.DeleteFramebuffers(1, &t.msaaFbo);
+        gl.DeleteFramebuffers(1, &t.fbo);
+        gl.DeleteRenderbuffers(1, &t.msaaColor);
+        gl.DeleteRenderbuffers(1, &t.msaaDepth);
+        gl.DeleteRenderbuffers(1, &t.depth);
+        gl.DeleteTextures(1, &t.texture);
+        t = Target{};
+    }
+
+    bool BuildTarget(Target& t, int width, int height, int samples) {
+        DeleteTarget(t);
+        t.width = width;
+        t.height = height;
+        t.samples = samples;
+        gl.GenTextures(1, &t.texture);
+        gl.BindTexture(GL_TEXTURE_2D, t.texture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.GenFramebuffers(1, &t.fbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+        gl.GenRenderbuffers(1, &t.depth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, width, height);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        bool ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (samples > 0 && ok) {
+            gl.GenFramebuffers(1, &t.msaaFbo);
+            gl.BindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
+            gl.GenRenderbuffers(1, &t.msaaColor);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
+            gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+            gl.GenRenderbuffers(1, &t.msaaDepth);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
+            gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
+            ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        }
+        t.valid = true;
+        if (!ok) {
+            Log::Error("render target ", width, "x", height, " (", samples, " samples) is not complete");
+            DeleteTarget(t);
+            return false;
+        }
+        return true;
+    }
+
+    Target* TargetFor(const RenderView& view) {
+        if (view.target) {
+            Target& t = targets[view.target->id()];
+            if (!t.valid || t.version != view.target->version()) {
+                if (!BuildTarget(t, view.target->width(), view.target->height(), view.target->samples()))
+                    return nullptr;
+                t.version = view.target->version();
+            }
+            return &t;
+        }
+        if (!screen.valid || screen.width != view.width || screen.height != view.height ||
+            screen.samples != screenSamples) {
+            if (!BuildTarget(screen, view.width, view.height, screenSamples)) return nullptr;
+        }
+        return &screen;
+    }
+
+    bool EnsureShadowMap() {
+        if (shadowFbo && shadowBuiltSize == shadowSize) return true;
+        if (shadowFbo) {
+            gl.DeleteFramebuffers(1, &shadowFbo);
+            gl.DeleteTextures(1, &shadowTexture);
+        }
+        gl.GenTextures(1, &shadowTexture);
+        gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                      GL_UNSIGNED_INT, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        gl.GenFramebuffers(1, &shadowFbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        gl.DrawBuffers(1, &none);
+        gl.ReadBuffer(GL_NONE);
+        shadowBuiltSize = shadowSize;
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            WarnOnce("shadow", "the shadow map cannot be made; shadows are off");
+            return false;
+        }
+        return true;
+    }
+
+    void SetCommonUniforms(Program& p, const RenderFrame& frame, const Matrix4& viewProjection,
+                           bool shadowOn) {
+        if (p.frameSerial == frameSerial) return;
+        p.frameSerial = frameSerial;
+        gl.UniformMatrix4fv(p.Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        gl.UniformMatrix4fv(p.Location("u_View"), 1, GL_FALSE, glm::value_ptr(frame.view.view));
+        const Vector3& eye = frame.view.cameraPosition;
+        gl.Uniform3f(p.Location("u_CameraPos"), eye.x, eye.y, eye.z);
+        const Vector3& sun = frame.sunDirection;
+        gl.Uniform3f(p.Location("u_SunDir"), sun.x, sun.y, sun.z);
+        const Color sunColor = frame.hasSun ? frame.sunColor : Color::Black();
+        gl.Uniform3f(p.Location("u_SunColor"), sunColor.r, sunColor.g, sunColor.b);
+        gl.Uniform3f(p.Location("u_AmbientTop"), frame.ambientTop.r, frame.ambientTop.g, frame.ambientTop.b);
+        gl.Uniform3f(p.Location("u_AmbientBottom"), frame.ambientBottom.r, frame.ambientBottom.g,
+                     frame.ambientBottom.b);
+        const int count = std::min(static_cast<int>(frame.pointLights.size()), RenderFrame::kMaxPointLights);
+        GLfloat posRange[RenderFrame::kMaxPointLights * 4] = {};
+        GLfloat colors[RenderFrame::kMaxPointLights * 3] = {};
+        for (int i = 0; i < count; ++i) {
+            const PointLightData& l = frame.pointLights[static_cast<std::size_t>(i)];
+            posRange[i * 4 + 0] = l.position.x;
+            posRange[i * 4 + 1] = l.position.y;
+            posRange[i * 4 + 2] = l.position.z;
+            posRange[i * 4 + 3] = l.range;
+            colors[i * 3 + 0] = l.color.r;
+            colors[i * 3 + 1] = l.color.g;
+            colors[i * 3 + 2] = l.color.b;
+        }
+        gl.Uniform1i(p.Location("u_PointCount"), count);
+        if (count > 0) {
+            gl.Uniform4fv(p.Location("u_PointPosRange"), count, posRange);
+            gl.Uniform3fv(p.Location("u_PointColor"), count, colors);
+        }
+        gl.Uniform1i(p.Location("u_ShadowOn"), shadowOn ? 1 : 0);
+        gl.UniformMatrix4fv(p.Location("u_ShadowMatrix"), 1, GL_FALSE,
+                            glm::value_ptr(frame.sunViewProjection));
+        const Color& haze = frame.view.skyHorizon;
+        gl.Uniform3f(p.Location("u_FogColor"), haze.r, haze.g, haze.b);
+        gl.Uniform2f(p.Location("u_FogRange"), 25.0f, 90.0f);
+        gl.Uniform1f(p.Location("u_Time"), frame.time);
+    }
+
+    void SetMaterialUniforms(const Program& p, const Material& material) {
+        static const std::map<std::string, Value> none;
+        const auto defaultsIt = ShaderDefaults().find(material.shader());
+        const auto& defaults = defaultsIt == ShaderDefaults().end() ? none : defaultsIt->second;
+        for (const auto& [name, u] : p.materialUniforms) {
+            if (u.type == GL_FLOAT) {
+                float v = 0.0f;
+                if (material.HasFloat(name)) {
+                    v = material.GetFloat(name);
+                } else if (auto d = defaults.find(name); d != defaults.end()) {
+                    v = d->second.f;
+                }
+                gl.Uniform1f(u.location, v);
+            } else if (u.type == GL_FLOAT_VEC4 || u.type == GL_FLOAT_VEC3) {
+                Color c = Color::Black();
+                if (material.HasColor(name)) {
+                    c = material.GetColor(name);
+                } else if (auto d = defaults.find(name); d != defaults.end()) {
+                    c = d->second.c;
+                }
+                if (u.type == GL_FLOAT_VEC4) {
+                    gl.Uniform4f(u.location, c.r, c.g, c.b, c.a);
+                } else {
+                    gl.Uniform3f(u.location, c.r, c.g, c.b);
+                }
+            }
+        }
+    }
+
+    void PointInstances(std::uint32_t firstInstance) {
+        gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const auto stride = static_cast<GLsizei>(sizeof(DrawInstance));
+        const std::size_t base = firstInstance * sizeof(DrawInstance);
+        for (GLuint i = 0; i < 4; ++i)
+            gl.VertexAttribPointer(kAttribModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                   Offset(base + offsetof(DrawInstance, model) + i * sizeof(Vector4)));
+        gl.VertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                               Offset(base + offsetof(DrawInstance, color)));
+    }
+
+    void Draw(const DrawBatch& batch, RenderStats& stats) {
+        GpuMesh& mesh = GetMesh(*batch.mesh);
+        gl.BindVertexArray(mesh.vao);
+        PointInstances(batch.firstInstance);
+        if (batch.instanceCount == 1) {
+            gl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        } else {
+            gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                     static_cast<GLsizei>(batch.instanceCount));
+        }
+        ++stats.drawCalls;
+        stats.triangles += static_cast<long long>(mesh.indexCount / 3) * batch.instanceCount;
+    }
+
+    void ApplyState(const ShaderInfo& info, bool transparentColor) {
+        Blend blend = info.blend;
+        if (blend == Blend::Opaque && transparentColor) blend = Blend::Alpha;
+        if (blend == Blend::Opaque) {
+            gl.Disable(GL_BLEND);
+        } else {
+            gl.Enable(GL_BLEND);
+            if (blend == Blend::Alpha) {
+                gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                gl.BlendFunc(GL_ONE, GL_ONE);
+            }
+        }
+        gl.DepthMask(info.depthWrite && blend != Blend::Additive ? GL_TRUE : GL_FALSE);
+    }
+
+    void DrawPass(const std::vector<DrawBatch>& batches, const RenderFrame& frame,
+                  const Matrix4& viewProjection, bool shadowOn, bool transparent, RenderStats& stats) {
+        for (const DrawBatch& batch : batches) {
+            if (!batch.mesh || !batch.material || batch.instanceCount == 0) continue;
+            Program& p = GetProgram(batch.material->shader());
+            if (p.failed) continue;
+            gl.UseProgram(p.id);
+            SetCommonUniforms(p, frame, viewProjection, shadowOn);
+            SetMaterialUniforms(p, *batch.material);
+            ApplyState(*p.info, transparent);
+            if (batch.billboards) {
+                gl.Disable(GL_CULL_FACE);
+            } else {
+                gl.Enable(GL_CULL_FACE);
+            }
+            Draw(batch, stats);
+            ++stats.batches;
+            stats.instances += static_cast<int>(batch.instanceCount);
+        }
+    }
+
+    void Forget() {
+        programs.clear();
+        meshes.clear();
+        targets.clear();
+        screen = Target{};
+        instanceVbo = 0;
+        skyVao = 0;
+        shadowFbo = shadowTexture = 0;
+        shadowBuiltSize = 0;
+    }
+
+    void Release() {
+        if (!ready) return;
+        for (auto& [name, p] : programs)
+            if (p.id) gl.DeleteProgram(p.id);
+        for (auto& [id, m] : meshes) {
+            gl.DeleteVertexArrays(1, &m.vao);
+            gl.DeleteBuffers(1, &m.vbo);
+            gl.DeleteBuffers(1, &m.ibo);
+        }
+        for (auto& [id, t] : targets)
+            DeleteTarget(t);
+        DeleteTarget(screen);
+        if (instanceVbo) gl.DeleteBuffers(1, &instanceVbo);
+        if (skyVao) gl.DeleteVertexArrays(1, &skyVao);
+        if (shadowFbo) gl.DeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) gl.DeleteTextures(1, &shadowTexture);
+        Forget();
+    }
+};
+
+GlRenderDevice::GlRenderDevice(ProcLoader loader) : impl_(std::make_unique<Impl>()) {
+    impl_->loader = loader;
+}
+
+GlRenderDevice::~GlRenderDevice() {
+    impl_->Release();
+}
+
+bool GlRenderDevice::Initialize() {
+    Impl& d = *impl_;
+    if (!d.loader) {
+        Log::Error("GlRenderDevice: no GL function loader");
+        return false;
+    }
+    bool ok = true;
+#define EW_GL_LOAD(type, name)                                                \
+    d.gl.name = reinterpret_cast<type>(d.loader("gl" #name));                 \
+    if (!d.gl.name) {                                                         \
+        Log::Error("GlRenderDevice: the GL function gl" #name " is missing"); \
+        ok = false;                                                           \
+    }
+    EW_GL_FUNCTIONS(EW_GL_LOAD)
+#undef EW_GL_LOAD
+    d.ready = ok;
+    return ok;
+}
+
+bool GlRenderDevice::initialized() const {
+    return impl_->ready;
+}
+
+const char* GlRenderDevice::versionString() const {
+    if (!impl_->ready) return "";
+    return reinterpret_cast<const char*>(impl_->gl.GetString(GL_VERSION));
+}
+
+void GlRenderDevice::BeginFrame() {
+    RenderDevice::BeginFrame();
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    // Meshes not drawn for a few seconds give their buffers back.
+    for (auto it = d.meshes.begin(); it != d.meshes.end();) {
+        if (d.frameSerial > it->second.lastUsed + 300) {
+            d.gl.DeleteVertexArrays(1, &it->second.vao);
+            d.gl.DeleteBuffers(1, &it->second.vbo);
+            d.gl.DeleteBuffers(1, &it->second.ibo);
+            it = d.meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderDevice::Render(const RenderFrame& frame) {
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    Gl& gl = d.gl;
+    ++d.frameSerial;
+    Target* target = d.TargetFor(frame.view);
+    if (!target) return;
+
+    if (!d.instanceVbo) gl.GenBuffers(1, &d.instanceVbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.instances.size() * sizeof(DrawInstance)),
+                  frame.instances.data(), GL_STREAM_DRAW);
+
+    // The sun's depth, seen from the sun.
+    bool shadowOn = frame.sunShadows && frame.hasSun && d.EnsureShadowMap();
+    if (shadowOn) {
+        Program& p = d.GetProgram("_Shadow");
+        if (p.failed) {
+            shadowOn = false;
+        } else {
+            gl.BindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+            gl.Viewport(0, 0, d.shadowSize, d.shadowSize);
+            gl.DepthMask(GL_TRUE);
+            gl.Clear(GL_DEPTH_BUFFER_BIT);
+            gl.Enable(GL_DEPTH_TEST);
+            gl.DepthFunc(GL_LEQUAL);
+            gl.Disable(GL_BLEND);
+            gl.Disable(GL_CULL_FACE);
+            gl.Enable(GL_POLYGON_OFFSET_FILL);
+            gl.PolygonOffset(1.5f, 2.0f);
+            gl.UseProgram(p.id);
+            gl.UniformMatrix4fv(p.Location("u_ViewProj"), 1, GL_FALSE,
+                                glm::value_ptr(frame.sunViewProjection));
+            for (const DrawBatch& batch : frame.opaque) {
+                if (batch.castShadows && batch.mesh && batch.instanceCount) d.Draw(batch, stats_);
+            }
+            gl.Disable(GL_POLYGON_OFFSET_FILL);
+        }
+    }
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target->msaaFbo ? target->msaaFbo : target->fbo);
+    gl.Viewport(0, 0, target->width, target->height);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    const Color& bg = frame.view.background;
+    gl.ClearColor(bg.r, bg.g, bg.b, 1.0f);
+    gl.Clear(frame.view.clear == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT
+                                                        : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Matrix4 viewProjection = frame.view.projection * frame.view.view;
+    if (frame.view.clear == CameraClear::Sky) {
+        Program& sky = d.GetProgram("_Sky");
+        if (!sky.failed) {
+            if (!d.skyVao) gl.GenVertexArrays(1, &d.skyVao);
+            gl.BindVertexArray(d.skyVao);
+            gl.UseProgram(sky.id);
+            const Matrix4 inverse = glm::inverse(viewProjection);
+            gl.UniformMatrix4fv(sky.Location("u_InvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+            const Vector3& eye = frame.view.cameraPosition;
+            gl.Uniform3f(sky.Location("u_CameraPos"), eye.x, eye.y, eye.z);
+            gl.Uniform3f(sky.Location("u_SunDir"), frame.sunDirection.x, frame.sunDirection.y,
+                         frame.sunDirection.z);
+            const Color sun = frame.hasSun ? frame.sunColor : Color::Black();
+            gl.Uniform3f(sky.Location("u_SunColor"), sun.r, sun.g, sun.b);
+            gl.Uniform3f(sky.Location("u_SkyTop"), frame.view.skyTop.r, frame.view.skyTop.g,
+                         frame.view.skyTop.b);
+            gl.Uniform3f(sky.Location("u_SkyHorizon"), frame.view.skyHorizon.r, frame.view.skyHorizon.g,
+                         frame.view.skyHorizon.b);
+            gl.Uniform3f(sky.Location("u_SkyGround"), frame.view.ground.r, frame.view.ground.g,
+                         frame.view.ground.b);
+            gl.Disable(GL_DEPTH_TEST);
+            gl.Disable(GL_CULL_FACE);
+            gl.DepthMask(GL_FALSE);
+            gl.DrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats_.drawCalls;
+        }
+    }
+
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, shadowOn ? d.shadowTexture : 0);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.CullFace(GL_BACK);
+    // The camera's view mirrors z (the game's frame is left-handed), so faces
+    // wound counter-clockwise in the world arrive clockwise on screen.
+    gl.FrontFace(GL_CW);
+    d.DrawPass(frame.opaque, frame, viewProjection, shadowOn, false, stats_);
+    d.DrawPass(frame.transparent, frame, viewProjection, shadowOn, true, stats_);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(0);
+
+    if (target->msaaFbo) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, target->msaaFbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target->fbo);
+        gl.BlitFramebuffer(0, 0, target->width, target->height, 0, 0, target->width, target->height,
+                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderDevice::ReadPixels(const RenderTexture* target, Image& out) {
+    Impl& d = *impl_;
+    if (!d.ready) {
+        Log::Error("GlRenderDevice: not initialised, no picture to read");
+        return false;
+    }
+    const Target* t = nullptr;
+    if (target) {
+        auto it = d.targets.find(target->id());
+        if (it != d.targets.end() && it->second.valid) t = &it->second;
+    } else if (d.screen.valid) {
+        t = &d.screen;
+    }
+    if (!t) {
+        Log::Error("GlRenderDevice: nothing has been drawn into that target yet");
+        return false;
+    }
+    out.Resize(t->width, t->height);
+    d.gl.BindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    d.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    d.gl.ReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void GlRenderDevice::Present(int windowWidth, int windowHeight) {
+    Impl& d = *impl_;
+    if (!d.ready || !d.screen.valid) return;
+    d.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
+    d.gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    d.gl.BlitFramebuffer(0, 0, d.screen.width, d.screen.height, 0, 0, windowWidth, windowHeight,
+                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderDevice::Finish() {
+    if (impl_->ready) impl_->gl.Finish();
+}
+
+void GlRenderDevice::ForgetGpuObjects() {
+    impl_->Forget();
+}
+
+void GlRenderDevice::SetScreenSamples(int samples) {
+    impl_->screenSamples = std::clamp(samples, 0, 4);
+}
+
+void GlRenderDevice::SetShadowMapSize(int size) {
+    impl_->shadowSize = std::clamp(size, 256, 4096);
+}
+
+}  // namespace ew

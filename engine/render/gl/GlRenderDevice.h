@@ -1,0 +1,65 @@
+#pragma once
+// GlRenderDevice: the render device on OpenGL ES 3.0 (Mesa on desktop and in
+// CI, WebGL2 in browsers: the same GLSL ES 3.00 shaders). This and its .cpp
+// are the only files of the engine that make GL calls. GL functions come from
+// the platform's loader (SDL_GL_GetProcAddress, eglGetProcAddress), so no GL
+// library is linked.
+//
+//   ew::GlRenderDevice device(loader);
+//   if (!device.Initialize()) ...            // logs what is missing
+//   world.System<ew::RenderSystem>().SetDevice(&device);
+//   ... world.Frame(dt); device.Present(windowWidth, windowHeight);
+//
+// The screen's picture is drawn into an offscreen 4x multisampled buffer and
+// resolved, so window and headless runs look the same and ReadPixels(nullptr)
+// always works; Present copies it to the window (framebuffer 0).
+//
+// Every GL object is made on first use from data kept on the CPU (meshes,
+// embedded shader sources, target descriptions), so after a lost context
+// ForgetGpuObjects() is all it takes: the next frame remakes everything.
+// A shader that fails to compile is logged once and its draws are skipped;
+// an unknown shader name draws as "Standard" (logged once).
+
+#include <memory>
+
+#include "engine/render/RenderDevice.h"
+
+namespace ew {
+
+class GlRenderDevice : public RenderDevice {
+public:
+    using ProcLoader = void* (*)(const char* name);
+
+    explicit GlRenderDevice(ProcLoader loader);
+    ~GlRenderDevice() override;
+    GlRenderDevice(const GlRenderDevice&) = delete;
+    GlRenderDevice& operator=(const GlRenderDevice&) = delete;
+
+    // Loads the GL functions from the current context; false (logged) when
+    // some are missing.
+    bool Initialize();
+    bool initialized() const;
+    // "OpenGL ES 3.2 Mesa ..." once initialised.
+    const char* versionString() const;
+
+    void BeginFrame() override;
+    void Render(const RenderFrame& frame) override;
+    bool ReadPixels(const RenderTexture* target, Image& out) override;
+    // Copies the screen's picture to the window, scaled to its size.
+    void Present(int windowWidth, int windowHeight);
+    // Waits for the GPU (benchmarks).
+    void Finish();
+
+    // The context is gone: drop every GL name without deleting it.
+    void ForgetGpuObjects();
+    // Multisampling of the screen buffer (0 or up to 4; default 4).
+    void SetScreenSamples(int samples);
+    // Shadow map resolution (default 2048).
+    void SetShadowMapSize(int size);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ew
