@@ -7,7 +7,8 @@
 
 namespace ew {
 
-Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+Behaviour::Behaviour(const Behaviour& other)
+    : Component(other), frameCalls_(other.frameCalls_), enabled_(other.enabled_) {}
 
 Behaviour::~Behaviour() {
     // A routine never outlives the behaviour it runs on. (Destroys happen at

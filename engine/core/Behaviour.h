@@ -60,10 +60,17 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     std::size_t RoutineCount() const { return routines_.size(); }
 
+protected:
+    // Engine components that never use FixedUpdate, Update or LateUpdate
+    // (colliders, renderers, lights) call this in their constructor, so the
+    // frame loop does not visit the thousands of them a board holds.
+    void SkipFrameCalls() { frameCalls_ = false; }
+
 private:
     friend class World;
     friend class RoutineScheduler;
 
+    bool frameCalls_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

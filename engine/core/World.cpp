@@ -360,8 +360,10 @@ void World::Wake(Behaviour& behaviour) {
 
 void World::EnableBehaviour(Behaviour& behaviour) {
     behaviour.onEnableCalled_ = true;
-    behaviour.updateSlot_ = enabled_.size();
-    enabled_.push_back(&behaviour);
+    if (behaviour.frameCalls_) {
+        behaviour.updateSlot_ = enabled_.size();
+        enabled_.push_back(&behaviour);
+    }
     if (!behaviour.started_ && !behaviour.startQueued_) {
         behaviour.startQueued_ = true;
         pendingStart_.emplace_back(behaviour);

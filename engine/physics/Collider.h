@@ -25,7 +25,7 @@ class Rigidbody;
 
 class Collider : public Behaviour {
 public:
-    Collider() = default;
+    Collider() { SkipFrameCalls(); }
     // A copy takes the settings, not the place in a physics world.
     Collider(const Collider& other);
     ~Collider() override;

@@ -211,3 +211,23 @@ TEST_F(LifecycleTest, AwakeOfACopySeesTheCopiedValuesAndItsPlace) {
 
 }  // namespace
 }  // namespace ew
+
+namespace ew {
+namespace {
+
+class Quiet : public Recorder {
+public:
+    Quiet(Journal* journal) : Recorder(journal, "q") { SkipFrameCalls(); }
+};
+
+TEST_F(LifecycleTest, ComponentsThatSkipFrameCallsStillStartAndDisable) {
+    GameObject& object = world.CreateObject("collider");
+    object.AddComponent<Quiet>(&journal);
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    object.SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"q.Awake", "q.OnEnable", "q.Start", "q.OnDisable"}));
+}
+
+}  // namespace
+}  // namespace ew
