@@ -173,6 +173,12 @@ void World::Destroy(Component& component) {
     destroyComponentQueue_.emplace_back(component);
 }
 
+void World::DestroyImmediate(GameObject& object) {
+    if (object.world_ != this) return;
+    assert(passDepth_ == 0 && "DestroyImmediate during an update pass");
+    DestroyNow(object);
+}
+
 void World::DestroyAll() {
     // Objects created while others are torn down are torn down too.
     for (;;) {

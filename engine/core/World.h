@@ -59,6 +59,9 @@ public:
     // Destroys at the end of the frame (children too); until then it still exists.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // Destroys now, with OnDisable and OnDestroy, for engine code between
+    // passes (scene loads). Never from inside the object's own callbacks.
+    void DestroyImmediate(GameObject& object);
     // Destroys everything now (scene teardown, end of a test).
     void DestroyAll();
 

@@ -25,9 +25,8 @@ void PreparedScene::Commit(World& world, SceneLoadResult& out) {
         child->SetParent(nullptr, false);
         out.roots.emplace_back(child->gameObject());
     }
-    // The empty holder goes at the next destroy point; inactive, no lookup sees it.
-    holder.SetActive(false);
-    world.Destroy(holder);
+    // The holder is empty now and goes at once.
+    world.DestroyImmediate(holder);
     Clear();
 }
 

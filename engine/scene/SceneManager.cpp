@@ -92,30 +92,22 @@ bool SceneManager::IsPersistent(const GameObject& object) const {
     return false;
 }
 
-// Render is the last frame point before the destroy point: the old scene
-// lives through LateUpdate and rendering, then goes with the frame's destroys.
-void SceneManager::Render(World& world) {
-    if (pending_.empty() || &world != &world_) return;
-    for (GameObject* object : world.AllObjects()) {
-        if (!object->transform().parent() && !IsPersistent(*object)) world.Destroy(*object);
-    }
-    unloaded_ = true;
-}
-
+// The switch happens at the end of the frame: the old scene lives through
+// LateUpdate, rendering and the end-of-frame routines, then its objects are
+// disabled and destroyed and the new scene wakes before the next frame.
 void SceneManager::EndFrame(World& world) {
     if (&world != &world_) return;
     persistent_.erase(
         std::remove_if(persistent_.begin(), persistent_.end(), [](const auto& r) { return !r; }),
         persistent_.end());
     if (pending_.empty()) return;
-    if (!unloaded_) return;  // asked after this frame's Render: the next frame does it
-    unloaded_ = false;
-    // Objects made after the unload (by end-of-frame routines) still belong to the old scene.
+    std::vector<Ref<GameObject>> oldScene;
     for (GameObject* object : world.AllObjects()) {
-        if (!object->transform().parent() && !IsPersistent(*object)) {
-            object->SetActive(false);
-            world.Destroy(*object);
-        }
+        if (!object->transform().parent() && !IsPersistent(*object)) oldScene.emplace_back(*object);
+    }
+    // OnDestroy calls may take other objects along; the handles tell what is left.
+    for (Ref<GameObject>& ref : oldScene) {
+        if (GameObject* object = ref.get()) world.DestroyImmediate(*object);
     }
     active_ = SceneLoadResult::Success();
     pending_.Commit(world, active_);

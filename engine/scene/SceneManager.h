@@ -41,7 +41,6 @@ public:
     explicit SceneManager(World& world);
 
     int Order() const override { return SystemOrder::Scenes; }
-    void Render(World& world) override;
     void EndFrame(World& world) override;
 
     ComponentRegistry& registry() { return registry_; }
@@ -87,7 +86,6 @@ private:
 
     PreparedScene pending_;
     std::string pendingName_;
-    bool unloaded_ = false;  // the old scene was sent to the destroy point this frame
 
     std::string activeName_;
     SceneLoadResult active_;
