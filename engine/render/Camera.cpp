@@ -68,7 +68,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 local = glm::inverse(transform().rotation()) * (world - transform().position());
     const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)) * 0.5f);
     const float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
-    if (std::abs(local.z) < 1e-12f) return Vector3(w * 0.5f, h * 0.5f, 0.0f);
+    if (std::abs(local.z) < 1e-6f * std::max(1.0f, glm::length(local)))
+        return Vector3(w * 0.5f, h * 0.5f, 0.0f);
     const float x = local.x / (local.z * tanHalf * aspect());
     const float y = local.y / (local.z * tanHalf);
     return Vector3((x + 1.0f) * 0.5f * w, (y + 1.0f) * 0.5f * h, local.z);

@@ -39,7 +39,6 @@ void ParticleSystem::Play() {
     for (const ParticleBurst& burst : bursts) {
         if (burst.time <= 0.0f) Emit(burst.count);
     }
-    RebuildMesh();
 }
 
 void ParticleSystem::Stop() {
@@ -48,7 +47,7 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() {
     particles_.clear();
-    RebuildMesh();
+    meshDirty_ = true;
 }
 
 float ParticleSystem::NextFloat() {
@@ -75,6 +74,7 @@ void ParticleSystem::Emit(int count) {
         p.size = std::max(startSize, 0.0f);
         particles_.push_back(p);
     }
+    meshDirty_ = true;
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -108,10 +108,16 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    RebuildMesh();
+    meshDirty_ = true;
 }
 
-void ParticleSystem::RebuildMesh() {
+const Mesh& ParticleSystem::mesh() const {
+    if (meshDirty_) RebuildMesh();
+    return *mesh_;
+}
+
+void ParticleSystem::RebuildMesh() const {
+    meshDirty_ = false;
     auto& vertices = mesh_->vertices();
     auto& indices = mesh_->indices();
     vertices.clear();

@@ -65,18 +65,20 @@ public:
 
     // Advances by dt seconds (Update calls it with the frame's delta time).
     void Simulate(float dt);
-    // The quads of the live particles in world space, rebuilt by Simulate.
-    const Mesh& mesh() const { return *mesh_; }
+    // The quads of the live particles in world space (rebuilt when asked
+    // after a change).
+    const Mesh& mesh() const;
 
     void OnEnable() override;
     void Update() override;
 
 private:
     float NextFloat();  // 0..1
-    void RebuildMesh();
+    void RebuildMesh() const;
 
     std::vector<Particle> particles_;
     std::shared_ptr<Mesh> mesh_;
+    mutable bool meshDirty_ = true;
     bool playing_ = false;
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f;

@@ -1,0 +1,196 @@
+// The render logic without a GPU: batching, transparency order, culling, light
+// choice, and the primitives the game's models are made of.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+
+namespace ew {
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    RenderSystemTest() {
+        GameObject& object = world.CreateObject("Camera");
+        object.SetTag("MainCamera");
+        camera = &object.AddComponent<Camera>();
+        camera->targetTexture = std::make_shared<RenderTexture>(320, 180, 0);
+        object.transform().SetPosition(Vector3(0.0f, 8.0f, -8.0f));
+        object.transform().LookAt(Vector3(0.0f));
+        system().SetDevice(&device);
+    }
+    RenderSystem& system() { return world.System<RenderSystem>(); }
+    MeshRenderer& Cell(Vector3 at, const Color& color, std::string shader = "Standard") {
+        GameObject& cell = world.CreateObject("Cell");
+        cell.transform().SetPosition(at);
+        cell.AddComponent<MeshFilter>(box);
+        auto& renderer = cell.AddComponent<MeshRenderer>();
+        renderer.material().SetShader(std::move(shader));
+        renderer.material().SetColor("_Color", color);
+        return renderer;
+    }
+    Light& PointLight(Vector3 at, float intensity, float range = 3.0f) {
+        GameObject& object = world.CreateObject("Light");
+        object.transform().SetPosition(at);
+        Light& light = object.AddComponent<Light>();
+        light.intensity = intensity;
+        light.range = range;
+        return light;
+    }
+    const RenderFrame& Build() {
+        system().BuildFrame(world, *camera, frame);
+        return frame;
+    }
+
+    World world;
+    NullRenderDevice device;
+    Camera* camera = nullptr;
+    std::shared_ptr<Mesh> box = Mesh::Box();
+    RenderFrame frame;
+};
+
+TEST_F(RenderSystemTest, EqualMaterialsShareOneInstancedBatchEachKeepingItsColour) {
+    for (int x = 0; x < 4; ++x)
+        Cell(Vector3(x, 0, 0), Color(0.1f * x, 0.5f, 0.5f));
+    Cell(Vector3(0, 0, 1), Color::White()).material().SetColor("_EmissionColor", Color::Red());
+    auto other = Mesh::Sphere();
+    world.CreateObject("Ball").AddComponent<MeshFilter>(other);
+    world.Find("Ball")->AddComponent<MeshRenderer>();
+
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 3u);
+    EXPECT_EQ(frame.opaque[0].instanceCount, 4u);
+    EXPECT_EQ(frame.opaque[1].instanceCount, 1u);
+    const DrawBatch& board = frame.opaque[0];
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const DrawInstance& instance = frame.instances[board.firstInstance + i];
+        EXPECT_EQ(instance.color, Color(0.1f * static_cast<float>(i), 0.5f, 0.5f));
+        EXPECT_FLOAT_EQ(instance.model[3].x, static_cast<float>(i));
+    }
+
+    system().SetInstancing(false);
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(device.stats().drawCalls, 6);
+    system().SetInstancing(true);
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(device.stats().drawCalls, 3);
+}
+
+TEST_F(RenderSystemTest, TransparentDrawsComeAfterFarToNearAndHiddenOnesAreSkipped) {
+    Cell(Vector3(0, 0, 0), Color::White());
+    Cell(Vector3(0, 0, 3), Color::White(), "Ghost").material().SetFloat("_Dissitive", 0.4f);
+    Cell(Vector3(0, 0, -3), Color::White(), "Ghost");
+    Cell(Vector3(1, 0, 0), Color(1, 1, 1, 0.5f));              // see-through standard
+    Cell(Vector3(0, 0, -30), Color::White());                  // behind the camera
+    Cell(Vector3(5, 0, 0), Color::White()).SetEnabled(false);  // hidden renderer
+    GameObject& dust = world.CreateObject("Dust");
+    dust.AddComponent<ParticleSystem>().Emit(3);
+
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.opaque[0].instanceCount, 1u);
+    ASSERT_EQ(frame.transparent.size(), 4u);
+    for (std::size_t i = 1; i < frame.transparent.size(); ++i)
+        EXPECT_GE(frame.transparent[i - 1].distance, frame.transparent[i].distance);
+    EXPECT_EQ(frame.transparent[0].material->shader(), "Ghost");  // the far one, at z = 3
+    EXPECT_FLOAT_EQ(frame.transparent[0].material->GetFloat("_Dissitive"), 0.4f);
+}
+
+TEST_F(RenderSystemTest, ChoosesTheSunAndTheMostTellingPointLights) {
+    GameObject& sunObject = world.CreateObject("Sun");
+    sunObject.transform().SetEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+    Light& sun = sunObject.AddComponent<Light>();
+    sun.type = LightType::Directional;
+    sun.shadows = true;
+    Cell(Vector3(0.0f), Color::White());
+    // Twenty lights on the board, a lantern among them, one far out of view,
+    // one switched off.
+    for (int i = 0; i < 20; ++i)
+        PointLight(Vector3(static_cast<float>(i % 5) - 2.0f, 0.5f, static_cast<float>(i / 5) - 2.0f), 0.5f);
+    Light& lantern = PointLight(Vector3(4.0f, 0.5f, 4.0f), 3.0f);
+    lantern.color = Color::Red();
+    PointLight(Vector3(0.0f, 0.0f, -200.0f), 50.0f);
+    PointLight(Vector3(0.0f, 0.5f, 0.0f), 10.0f).SetEnabled(false);
+
+    Build();
+    EXPECT_TRUE(frame.hasSun);
+    EXPECT_NEAR(frame.sunDirection.y, -1.0f, 1e-5f);
+    EXPECT_TRUE(frame.sunShadows);
+    ASSERT_EQ(static_cast<int>(frame.pointLights.size()), RenderFrame::kMaxPointLights);
+    EXPECT_EQ(frame.pointLights[0].color, Color(3, 0, 0));
+    for (const PointLightData& light : frame.pointLights) {
+        EXPECT_GT(light.position.z, -100.0f);
+        EXPECT_LT(light.color.r, 5.0f);
+    }
+    system().SetShadows(false);
+    Build();
+    EXPECT_FALSE(frame.sunShadows);
+}
+
+TEST(RenderMesh, PrimitivesAreClosedAndWoundOutward) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+    };
+    for (const Case& c :
+         {Case{"box", Mesh::Box(Vector3(1, 2, 3))}, Case{"rounded", Mesh::RoundedBox(Vector3(1), 0.2f)},
+          Case{"sphere", Mesh::Sphere()}, Case{"cylinder", Mesh::Cylinder()}, Case{"cone", Mesh::Cone()}}) {
+        SCOPED_TRACE(c.name);
+        const Mesh& m = *c.mesh;
+        ASSERT_FALSE(m.indices().empty());
+        // The divergence theorem: outward triangles enclose a positive volume.
+        double volume = 0.0;
+        for (std::size_t i = 0; i < m.indices().size(); i += 3) {
+            const Vector3 a = m.vertices()[m.indices()[i]].position,
+                          b = m.vertices()[m.indices()[i + 1]].position,
+                          d = m.vertices()[m.indices()[i + 2]].position;
+            volume += glm::dot(a, glm::cross(b, d)) / 6.0;
+            // Each triangle faces the way its vertex normals point.
+            EXPECT_GE(glm::dot(glm::cross(b - a, d - a), m.vertices()[m.indices()[i]].normal), -1e-6f);
+        }
+        EXPECT_GT(volume, 0.0);
+    }
+    EXPECT_NEAR(glm::length(Mesh::Box(Vector3(1, 2, 3))->boundsMax() - Vector3(0.5f, 1.0f, 1.5f)), 0.0f,
+                1e-6f);
+    // A rounded box keeps its size; its radius is capped at half the smallest side.
+    const auto capped = Mesh::RoundedBox(Vector3(1.0f, 0.4f, 1.0f), 5.0f);
+    EXPECT_NEAR(capped->boundsMax().y, 0.2f, 1e-5f);
+    EXPECT_NEAR(capped->boundsMax().x, 0.5f, 1e-5f);
+}
+
+TEST(RenderParticles, BurstsAndSteadyEmissionRepeatExactly) {
+    World world;
+    ParticleSystem& a = world.CreateObject("A").AddComponent<ParticleSystem>();
+    a.bursts = {{0.0f, 12}, {0.5f, 5}};
+    a.emissionRate = 10.0f;
+    a.startLifetime = 2.0f;
+    a.Clear();
+    a.Play();
+    EXPECT_EQ(a.particleCount(), 12);  // the burst at 0 shows at once
+    for (int i = 0; i < 30; ++i)
+        a.Simulate(1.0f / 60.0f);  // half a second
+    EXPECT_EQ(a.particleCount(), 12 + 5 + 5);
+    EXPECT_EQ(a.mesh().indices().size(), 6u * 22u);
+
+    ParticleSystem& b = world.CreateObject("B").AddComponent<ParticleSystem>(a);
+    b.Clear();
+    b.Play();
+    for (int i = 0; i < 30; ++i)
+        b.Simulate(1.0f / 60.0f);
+    ASSERT_EQ(b.particleCount(), a.particleCount());
+    for (int i = 0; i < a.particleCount(); ++i)
+        EXPECT_EQ(a.particles()[static_cast<std::size_t>(i)].position,
+                  b.particles()[static_cast<std::size_t>(i)].position);
+
+    a.Stop();
+    a.Simulate(2.5f);
+    EXPECT_EQ(a.particleCount(), 0);
+}
+
+}  // namespace
+}  // namespace ew
