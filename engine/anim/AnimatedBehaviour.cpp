@@ -24,7 +24,7 @@ std::string AnimatedBehaviour::Describe() const {
 }
 
 void AnimatedBehaviour::ApplyPose(const AnimationClip& clip, float time) {
-    if (!clip.tracks.empty()) binding_.Apply(gameObject(), clip, time, Describe());
+    if (!clip.tracks.empty()) binding_.Apply(gameObject(), clip, time, KindName());
 }
 
 void AnimatedBehaviour::SendEvents(const AnimationClip& clip,

@@ -27,23 +27,23 @@ bool AnimationBinding::StillValid(const Transform& root, const ClipTargets& entr
 }
 
 AnimationBinding::ClipTargets& AnimationBinding::TargetsFor(GameObject& root, const AnimationClip& clip,
-                                                            const std::string& owner) {
+                                                            const char* kind) {
     if (root_.get() != &root) {
         clips_.clear();
         root_ = Ref<GameObject>(root);
     }
     for (ClipTargets& entry : clips_) {
         if (entry.clip != &clip) continue;
-        if (!StillValid(root.transform(), entry)) Resolve(root, entry, owner);
+        if (!StillValid(root.transform(), entry)) Resolve(root, entry, kind);
         return entry;
     }
     ClipTargets& entry = clips_.emplace_back();
     entry.clip = &clip;
-    Resolve(root, entry, owner);
+    Resolve(root, entry, kind);
     return entry;
 }
 
-void AnimationBinding::Resolve(GameObject& root, ClipTargets& entry, const std::string& owner) {
+void AnimationBinding::Resolve(GameObject& root, ClipTargets& entry, const char* kind) {
     const AnimationClip& clip = *entry.clip;
     entry.targets.assign(clip.tracks.size(), Target{});
     entry.anyMissing = false;
@@ -74,14 +74,13 @@ void AnimationBinding::Resolve(GameObject& root, ClipTargets& entry, const std::
         std::string key = clip.name + "|" + track.path + "|" + track.propertyName;
         if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
             warned_.push_back(std::move(key));
-            Log::Warning(owner, ": clip '", clip.name, "' ", problem);
+            Log::Warning(kind, " on '", root.Name(), "': clip '", clip.name, "' ", problem);
         }
     }
 }
 
-void AnimationBinding::Apply(GameObject& root, const AnimationClip& clip, float time,
-                             const std::string& owner) {
-    ClipTargets& entry = TargetsFor(root, clip, owner);
+void AnimationBinding::Apply(GameObject& root, const AnimationClip& clip, float time, const char* kind) {
+    ClipTargets& entry = TargetsFor(root, clip, kind);
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         Transform* part = entry.targets[i].transform.get();
         if (!part) continue;

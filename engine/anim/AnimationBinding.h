@@ -23,8 +23,8 @@ namespace ew {
 class AnimationBinding {
 public:
     // Writes the clip's tracks, sampled at `time` seconds into it, onto the
-    // parts below `root`. `owner` names the animator in warnings.
-    void Apply(GameObject& root, const AnimationClip& clip, float time, const std::string& owner);
+    // parts below `root`. `kind` ("Animator") and the root's name start warnings.
+    void Apply(GameObject& root, const AnimationClip& clip, float time, const char* kind);
     // Forgets every resolved path (a new controller or clip list).
     void Clear() { clips_.clear(); }
 
@@ -40,8 +40,8 @@ private:
         std::size_t partCount = 0;  // parts of the model when bound
     };
 
-    ClipTargets& TargetsFor(GameObject& root, const AnimationClip& clip, const std::string& owner);
-    void Resolve(GameObject& root, ClipTargets& entry, const std::string& owner);
+    ClipTargets& TargetsFor(GameObject& root, const AnimationClip& clip, const char* kind);
+    void Resolve(GameObject& root, ClipTargets& entry, const char* kind);
     static bool StillValid(const Transform& root, const ClipTargets& entry);
 
     Ref<GameObject> root_;

@@ -66,6 +66,21 @@ bool AnimationLibrary::Add(AnimationClip clip) {
 }
 
 bool AnimationLibrary::Add(AnimatorController controller) {
+    // Hand-built controllers get the checks the parser makes, so players can index freely.
+    const int states = static_cast<int>(controller.states.size());
+    const int parameters = static_cast<int>(controller.parameters.size());
+    bool sound = states > 0 && controller.defaultState >= 0 && controller.defaultState < states;
+    for (const AnimatorTransition& t : controller.transitions) {
+        sound =
+            sound && t.to >= 0 && t.to < states && t.from >= AnimatorTransition::kAnyState && t.from < states;
+        for (const AnimatorCondition& c : t.conditions)
+            sound = sound && c.parameter >= 0 && c.parameter < parameters;
+    }
+    if (!sound) {
+        Log::Error("animation library: controller '", controller.name,
+                   "' has no states, or a default state, transition or condition out of range");
+        return false;
+    }
     if (controllers_.find(controller.name) != controllers_.end()) {
         Log::Error("animation library: controller '", controller.name, "' is defined twice");
         return false;

@@ -34,7 +34,8 @@ public:
     bool LoadDirectory(const std::string& folder);
     // Parses a text as if it were the file `fileName`.
     bool LoadText(std::string_view text, std::string_view fileName);
-    // Adds hand-built data; false (error logged) if the name is taken.
+    // Adds hand-built data; false (error logged) if the name is taken, or a
+    // controller has no states or indexes states or parameters it lacks.
     bool Add(AnimationClip clip);
     bool Add(AnimatorController controller);
 

@@ -186,6 +186,17 @@ TEST(AnimationLibrary, LoadsEachFileOnceAndSharesItsData) {
     EXPECT_FALSE(library.LoadFile("/nonexistent/x.anim"));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "/nonexistent/x.anim: cannot read file"));
     EXPECT_TRUE(library.LoadDirectory(EW_SOURCE_DIR "/assets/anim"));  // every .anim of the folder
+
+    // Hand-built controllers are checked as parsed ones are.
+    AnimatorController broken;
+    broken.name = "Test.Broken";
+    broken.states.push_back({"Only", "Test.Idle", 1.0f});
+    broken.transitions.push_back(AnimatorTransition{0, 3, {}, true, 1.0, 0.0, 0});
+    EXPECT_FALSE(library.Add(broken));
+    broken.transitions.clear();
+    broken.states.clear();
+    EXPECT_FALSE(library.Add(broken));
+    EXPECT_FALSE(library.FindController("Test.Broken"));
 }
 
 }  // namespace
