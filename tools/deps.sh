@@ -8,7 +8,9 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config ccache clang-format git
     libgtest-dev libgmock-dev libbenchmark-dev
     # libraries
-    nlohmann-json3-dev libglm-dev
+    nlohmann-json3-dev libglm-dev libstb-dev
+    # window, input and OpenGL ES (Mesa's software rasteriser renders headless)
+    libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()
