@@ -1,0 +1,35 @@
+#include "game/CanvasCalls.h"
+
+#include "game/GameCanvas.h"
+#include "game/GameManager.h"
+
+bool CanvasCalls::Present() {
+    return listener_ != nullptr || static_cast<bool>(GameManager::CanvasGame);
+}
+
+// A canvas without a listener (its sound and display arrive with the level
+// flow) takes the calls silently, as the level scene on its own does.
+void CanvasCalls::PlaySound(int32_t number, float volume, bool muteMusic, bool loop) {
+    if (listener_) listener_->PlaySound(number, volume, muteMusic, loop);
+}
+void CanvasCalls::Restart(bool afterDeath) {
+    if (listener_) listener_->Restart(afterDeath);
+}
+void CanvasCalls::AmuletChangeColor(bool rotateRight, const ew::Color& oldColor) {
+    if (listener_) listener_->AmuletChangeColor(rotateRight, oldColor);
+}
+void CanvasCalls::AmuletAddOrb(const ew::Color& orbColor) {
+    if (listener_) listener_->AmuletAddOrb(orbColor);
+}
+void CanvasCalls::FireflyColorVisible(const ew::Color& color, bool changeOrb) {
+    if (listener_) listener_->FireflyColorVisible(color, changeOrb);
+}
+void CanvasCalls::FireflyColorInvisible() {
+    if (listener_) listener_->FireflyColorInvisible();
+}
+void CanvasCalls::FireflyHintEnable(int32_t state) {
+    if (listener_) listener_->FireflyHintEnable(state);
+}
+void CanvasCalls::FireflyHintDisable() {
+    if (listener_) listener_->FireflyHintDisable();
+}

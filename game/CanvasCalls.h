@@ -1,0 +1,56 @@
+#pragma once
+// CanvasCalls: the one door through which game components reach the canvas.
+// A level scene run on its own has no canvas, and then every call here does
+// nothing, so callers never test GameManager::CanvasGame themselves:
+//
+//   CanvasCalls::PlaySound(GameManager::SOUND_FIREFLY_ADD, GameManager::VOLUME_SOUND_FIREFLY_ADD);
+//   if (CanvasCalls::Present()) ...      // the canvas (or a test's listener) is there
+//
+// The calls go to the installed CanvasListener, when one is installed: the
+// canvas itself, or a test's recorder standing in for it. Install(nullptr)
+// removes it; a listener must be removed before it is destroyed
+// (CanvasCalls::Scoped does both for tests).
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "game/CanvasListener.h"
+
+class CanvasCalls {
+public:
+    CanvasCalls() = delete;
+
+    // Levels of the orb action button's picture (FireflyHintEnable).
+    static constexpr int32_t HINT_ADD = 0;
+    static constexpr int32_t HINT_DROP = 1;
+    static constexpr int32_t HINT_CHANGE = 2;
+
+    static void Install(CanvasListener* listener) { listener_ = listener; }
+    static CanvasListener* Installed() { return listener_; }
+    // A canvas takes the calls: the real one, or a test's stand-in.
+    static bool Present();
+
+    static void PlaySound(int32_t number, float volume, bool muteMusic = false, bool loop = false);
+    static void Restart(bool afterDeath);
+    static void AmuletChangeColor(bool rotateRight, const ew::Color& oldColor);
+    static void AmuletAddOrb(const ew::Color& orbColor);
+    static void FireflyColorVisible(const ew::Color& color, bool changeOrb);
+    static void FireflyColorInvisible();
+    static void FireflyHintEnable(int32_t state);
+    static void FireflyHintDisable();
+
+    // Installs a listener for its own lifetime.
+    class Scoped {
+    public:
+        explicit Scoped(CanvasListener& listener) : previous_(listener_) { Install(&listener); }
+        ~Scoped() { Install(previous_); }
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+    private:
+        CanvasListener* previous_;
+    };
+
+private:
+    static inline CanvasListener* listener_ = nullptr;
+};
