@@ -28,7 +28,7 @@ void BuildBoard(ew::World& world) {
     sun.type = ew::LightType::Directional;
     sun.shadows = true;
     sun.transform().SetEulerAngles(ew::Vector3(50.0f, 30.0f, 0.0f));
-    auto cell = ew::Mesh::RoundedBox(ew::Vector3(0.96f), 0.07f, 3);
+    auto cell = ew::Mesh::RoundedBox(ew::Vector3(0.96f), 0.07f, 1);
     for (int x = 0; x < 20; ++x) {
         for (int z = 0; z < 20; ++z) {
             auto& object = world.CreateObject("Cell");

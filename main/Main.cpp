@@ -87,7 +87,11 @@ void BuildDemoScene(ew::World& world) {
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<ew::Camera>();
     camera.fieldOfView = 38.0f;
-    cameraObject.transform().SetPosition(ew::Vector3(-5.4f, 7.4f, -7.6f));
+    // Dusk: a peach horizon over a soft blue depth below the board.
+    camera.skyTopColor = ew::Color(0.42f, 0.58f, 0.86f);
+    camera.skyHorizonColor = ew::Color(0.98f, 0.83f, 0.70f);
+    camera.groundColor = ew::Color(0.36f, 0.45f, 0.66f);
+    cameraObject.transform().SetPosition(ew::Vector3(-4.5f, 6.1f, -6.3f));
     cameraObject.transform().LookAt(ew::Vector3(0.2f, 0.2f, 0.4f));
 
     auto& sunObject = world.CreateObject("Sun");
@@ -100,7 +104,7 @@ void BuildDemoScene(ew::World& world) {
 
     // The board: rounded stone cells, each a slightly different warm grey,
     // one instanced batch.
-    auto stone = ew::Mesh::RoundedBox(ew::Vector3(0.96f), 0.07f, 3);
+    auto stone = ew::Mesh::RoundedBox(ew::Vector3(0.96f), 0.07f, 1);
     const int heights[5][5] = {
         {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}, {1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}};
     for (int x = 0; x < 5; ++x) {
@@ -138,7 +142,7 @@ void BuildDemoScene(ew::World& world) {
     auto& lanternLight = lantern.AddComponent<ew::Light>();
     lanternLight.type = ew::LightType::Point;
     lanternLight.color = ew::Color(1.0f, 0.18f, 0.12f);
-    lanternLight.intensity = 2.6f;
+    lanternLight.intensity = 2.2f;
     lanternLight.range = 3.6f;
     auto& lanternGlass = AddMesh(lantern, ew::Mesh::Sphere(0.16f), "Unlit", ew::Color(1.0f, 0.45f, 0.35f));
     lanternGlass.material().SetColor("_EmissionColor", ew::Color(0.4f, 0.05f, 0.0f));

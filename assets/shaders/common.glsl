@@ -43,12 +43,15 @@ float SunShadow(vec3 worldPos, vec3 n) {
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float bias = 0.0015;
     vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
-    float lit = 0.0;
-    // 3 x 3 filtered taps: soft-edged shadows, as a small phone game wants.
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(u_ShadowMap, vec3(c.xy + vec2(float(x), float(y)) * texel * 1.5, c.z - bias));
-    return lit / 9.0;
+    // Five filtered taps (each compare is bilinear): soft-edged shadows at a
+    // price a phone affords.
+    vec2 o = texel * 1.2;
+    float lit = texture(u_ShadowMap, vec3(c.xy, c.z - bias)) * 2.0;
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(o.x, o.y), c.z - bias));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(-o.x, o.y), c.z - bias));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(o.x, -o.y), c.z - bias));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(-o.x, -o.y), c.z - bias));
+    return lit / 6.0;
 }
 
 vec3 Lighting(vec3 albedo, vec3 worldPos, vec3 n, float gloss) {

@@ -5,6 +5,10 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace ew {
 
 HeadlessGlContext::~HeadlessGlContext() {
@@ -13,6 +17,13 @@ HeadlessGlContext::~HeadlessGlContext() {
 
 bool HeadlessGlContext::Create() {
     if (context_) return true;
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's driver keeps a few allocations until exit and is unloaded before
+    // the leak check runs, which then reports them from an unknown module.
+    // Keeping the driver loaded lets the check see they are still reachable.
+    static void* keep = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    (void)keep;
+#endif
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay display = EGL_NO_DISPLAY;

@@ -209,7 +209,7 @@ struct GlRenderDevice::Impl {
     GLuint instanceVbo = 0;
     GLuint skyVao = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
-    int shadowSize = 2048, shadowBuiltSize = 0;
+    int shadowSize = 1024, shadowBuiltSize = 0;
     std::uint64_t frameSerial = 0;
     std::set<std::string> warned;
 

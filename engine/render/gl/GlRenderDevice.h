@@ -54,7 +54,7 @@ public:
     void ForgetGpuObjects();
     // Multisampling of the screen buffer (0 or up to 4; default 4).
     void SetScreenSamples(int samples);
-    // Shadow map resolution (default 2048).
+    // Shadow map resolution (default 1024: a whole board at ~30 texels per cell).
     void SetShadowMapSize(int size);
 
 private:
