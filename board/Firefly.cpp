@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
 void Firefly::DescribeFields(ew::FieldTable& f) {
@@ -22,6 +23,6 @@ void Firefly::Start() {
 
 void Firefly::SetMatColor() {
     if (lightColor) lightColor->color = color;
-    particleColor = ew::Color(color.r, color.g, color.b, 0.5f);
+    if (particle) particle->startColor = ew::Color(color.r, color.g, color.b, 0.5f);
     if (matRenderer) matRenderer->material(0).SetColor("_BaseColor", color);
 }

@@ -9,15 +9,15 @@
 // board of orbs does not bob in step, and shows its colour.
 //
 // Scene values: color, lightColor (its Light), matRenderer (its body),
-// particle (its sparkles' object), ghostCell. Missing parts are skipped.
+// particle (its sparkles), ghostCell. Missing parts are skipped.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace ew {
-class GameObject;
 class Light;
+class ParticleSystem;
 class Renderer;
 }  // namespace ew
 class GhostCellScript;
@@ -26,11 +26,9 @@ class Firefly : public ew::Behaviour {
 public:
     ew::Color color = ew::Color::Red();
     ew::Ref<ew::Light> lightColor;
-    ew::Ref<ew::GameObject> particle;
+    ew::Ref<ew::ParticleSystem> particle;
     ew::Ref<ew::Renderer> matRenderer;
     ew::Ref<GhostCellScript> ghostCell;
-    // Start colour of the sparkles, kept here until the particle component exists.
-    ew::Color particleColor;
     // Where in its bobbing the orb started (normalised time 0..1).
     float startTime = 0.0f;
 

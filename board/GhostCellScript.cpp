@@ -12,6 +12,7 @@
 #include "engine/core/Waits.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
@@ -70,10 +71,10 @@ void GhostCellScript::Awake() {
     const ew::Color first = GhostColor.empty() ? ew::Color::Black() : GhostColor[0];
     NewGhostColor = GenerateColor(first);
     NewTrapColor = HasTrap() ? GenerateColor(TrapColor[0]) : NewGhostColor;
-    ParticlesColor = NewGhostColor;
+    SetParticlesColor(NewGhostColor);
 
     if (NewCube) {
-        BurstColor = first;
+        SetBurstColor(first);
         NewGhostEmissionColor = GhostCellLook::EmissionFor(NewGhostColor);
         NewTrapEmissionColor = GhostCellLook::EmissionFor(NewTrapColor);
         if (SmallCube) SmallCube->SetActive(false);
@@ -139,9 +140,11 @@ void GhostCellScript::SetColliders(bool enabled) {
 }
 
 void GhostCellScript::RestartBurst() {
+    // Switching the particles off and on fires the burst again; the component
+    // rather than its object, which may be the cell itself.
     if (!ChangeColorParticles) return;
-    ChangeColorParticles->SetActive(false);
-    ChangeColorParticles->SetActive(true);
+    ChangeColorParticles->SetEnabled(false);
+    ChangeColorParticles->SetEnabled(true);
 }
 
 ew::Color GhostCellScript::ShownColor() const {
@@ -153,6 +156,14 @@ ew::Color GhostCellScript::ShownColor() const {
     }
     if (myRenderer) return myRenderer->material(0).GetColor(kFresnelColor1);
     return CurrentLook();
+}
+
+void GhostCellScript::SetParticlesColor(const ew::Color& color) {
+    if (Particles) Particles->startColor = color;
+}
+
+void GhostCellScript::SetBurstColor(const ew::Color& color) {
+    if (ChangeColorParticles) ChangeColorParticles->startColor = color;
 }
 
 void GhostCellScript::SetAllFloat(const char* property, float value) {
@@ -224,9 +235,9 @@ ew::Routine GhostCellScript::Vanish() {
     }
 
     if (!HasTrap()) {
-        ParticlesColor = NewGhostColor;
+        SetParticlesColor(NewGhostColor);
         if (NewCube) {
-            BurstColor = GhostColor.empty() ? ew::Color::Black() : GhostColor[0];
+            SetBurstColor(GhostColor.empty() ? ew::Color::Black() : GhostColor[0]);
             SetUpColors(NewGhostColor, NewGhostEmissionColor);
             SetDownColors(NewGhostColor, NewGhostEmissionColor);
         } else if (myRenderer) {
@@ -238,8 +249,8 @@ ew::Routine GhostCellScript::Vanish() {
         co_return;
     }
 
-    ParticlesColor = CurrentLook();
-    if (NewCube) BurstColor = cubeColor.empty() ? ew::Color::Black() : cubeColor[0];
+    SetParticlesColor(CurrentLook());
+    if (NewCube) SetBurstColor(cubeColor.empty() ? ew::Color::Black() : cubeColor[0]);
     if (ShownColor() == CurrentLook()) co_return;
     co_await SwapColors();
 }

@@ -36,6 +36,7 @@
 namespace ew {
 class Collider;
 class GameObject;
+class ParticleSystem;
 class Renderer;
 }  // namespace ew
 class Firefly;
@@ -43,13 +44,13 @@ class Firefly;
 class GhostCellScript : public ew::Behaviour {
 public:
     // --- Scene values ---
-    std::vector<ew::Color> GhostColor;             // solid for these; the first sets the look
-    std::vector<ew::Color> TrapColor;              // the second set of a trap cell; empty otherwise
-    float TimeColor = 0.5f;                        // seconds of appearing and vanishing
-    bool NewCube = false;                          // the two-part look
-    ew::Ref<ew::GameObject> Particles;             // steady particles
-    ew::Ref<ew::GameObject> ChangeColorParticles;  // two-part look: the burst on a change
-    ew::Ref<ew::GameObject> SmallCube;             // two-part look: hidden at creation
+    std::vector<ew::Color> GhostColor;                 // solid for these; the first sets the look
+    std::vector<ew::Color> TrapColor;                  // the second set of a trap cell; empty otherwise
+    float TimeColor = 0.5f;                            // seconds of appearing and vanishing
+    bool NewCube = false;                              // the two-part look
+    ew::Ref<ew::ParticleSystem> Particles;             // steady particles
+    ew::Ref<ew::ParticleSystem> ChangeColorParticles;  // two-part look: the burst on a change
+    ew::Ref<ew::GameObject> SmallCube;                 // two-part look: hidden at creation
     std::vector<ew::Ref<ew::Renderer>> UpRenderer;
     std::vector<ew::Ref<ew::Renderer>> DownRenderer;
     ew::Ref<ew::Renderer> myRenderer;  // single-part look
@@ -64,10 +65,6 @@ public:
     ew::Color NewTrapColor;
     ew::Color NewGhostEmissionColor;
     ew::Color NewTrapEmissionColor;
-    // Start colours of the particle systems (the steady ones and the burst),
-    // kept here until the particle component exists.
-    ew::Color ParticlesColor;
-    ew::Color BurstColor;
 
     void DescribeFields(ew::FieldTable& fields) override;
     void Awake() override;
@@ -99,6 +96,8 @@ private:
     void SetTwoPartFloat(const char* property, float value);
     void SetUpColors(const ew::Color& base, const ew::Color& emission);
     void SetDownColors(const ew::Color& base, const ew::Color& emission);
+    void SetParticlesColor(const ew::Color& color);
+    void SetBurstColor(const ew::Color& color);
 
     std::vector<std::string> ghostColorText_;
     std::vector<std::string> trapColorText_;

@@ -208,13 +208,15 @@ bool Controller::IsGround(const ew::Collider* col) {
 }
 
 bool Controller::Cast(const ew::Vector3& origin, const ew::Vector3& direction, float length,
-                      ew::Collider*& hit, bool solidOnly) const {
+                      ew::Collider*& hit) const {
     hit = nullptr;
     ew::PhysicsWorld* physics = world()->FindSystem<ew::PhysicsWorld>();
     if (!physics) return false;
-    // The hero's own boxes (legs, body, trigger volume) are not the board.
+    // The board's rays see solid things only: orbs, death volumes and dialog
+    // triggers hover over cells and must not hide the cell below them. The
+    // hero's own boxes (legs, body, trigger volume) are not the board either.
     physics->RaycastAll(origin, direction, _rayHits, length, ew::kDefaultRaycastLayers,
-                        solidOnly ? ew::QueryTriggers::Ignore : ew::QueryTriggers::Collide);
+                        ew::QueryTriggers::Ignore);
     for (const ew::RaycastHit& h : _rayHits) {
         if (!h.collider || IsOwn(*h.collider)) continue;
         hit = h.collider;
@@ -228,10 +230,8 @@ bool Controller::IsOwn(const ew::Collider& col) const {
 }
 
 bool Controller::Blocked(const ew::Vector3& origin, const ew::Vector3& direction) const {
-    // Only solid colliders block; the ray still starts inside the hero's own
-    // boxes, which rays skip.
     ew::Collider* hit = nullptr;
-    return Cast(origin, direction, 1.0f, hit, true);
+    return Cast(origin, direction, 1.0f, hit);
 }
 
 // --- Turning and moving ---

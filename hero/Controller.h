@@ -164,9 +164,9 @@ private:
     void LanternRequests();
     void SubmitUpkeep();
 
-    // Ray casts of the board (rays see triggers unless `solidOnly`).
-    bool Cast(const ew::Vector3& origin, const ew::Vector3& direction, float length, ew::Collider*& hit,
-              bool solidOnly = false) const;
+    // A ray cast over the board: the nearest solid collider that is not the hero's.
+    bool Cast(const ew::Vector3& origin, const ew::Vector3& direction, float length,
+              ew::Collider*& hit) const;
     bool Blocked(const ew::Vector3& origin, const ew::Vector3& direction) const;
     bool IsOwn(const ew::Collider& col) const;
     // The ghost cell on the collider's object or its nearest ancestor.

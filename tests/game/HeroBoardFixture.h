@@ -32,6 +32,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,6 +44,7 @@
 #include "game/Tags.h"
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
+#include "hero/LanternColors.h"
 
 struct CanvasRecorder : CanvasListener {
     struct Sound {
@@ -97,6 +99,7 @@ public:
         if (config) ew::Input::SetConfig(*config);
         ResetGameManager();
         world.MakeCurrent();
+        world.System<ew::InputSystem>();
         world.System<ew::PhysicsWorld>();
         MakeOrbTemplate();
     }
