@@ -92,8 +92,11 @@ void GhostCellScript::Awake() {
             m.SetFloat(kDissitive, GhostCellLook::DISSITIVE_GHOST);
         }
     }
-    // Counts as a ghost; the colliders keep the state the scene gave them
-    // until the hero's first evaluation.
+    // A cell starts as a ghost, colliders and all: the hero's first
+    // evaluation, before the first frame, makes the cells of the starting
+    // colour solid. A faded cell that still blocked until its first change
+    // would look walkable-through and be a wall.
+    SetColliders(false);
     Ghost = true;
 }
 
@@ -101,14 +104,23 @@ ew::Color GhostCellScript::GenerateColor(const ew::Color& color) const {
     return GhostCellLook::GenerateColor(color, NewCube);
 }
 
-void GhostCellScript::OnTriggerEnter(ew::Collider& other) {
-    // Only the hero's solid body counts: its own trigger volume dips into the
+bool GhostCellScript::IsHeroBody(ew::Collider& other) {
+    // Only the hero's solid boxes count: its trigger volume dips into the
     // floor to feel the footstep surface, and brushes every cell it walks on.
-    if (other.isTrigger) return;
+    if (other.isTrigger) return false;
     ew::Rigidbody* body = other.attachedRigidbody();
-    const bool hero = other.CompareTag(Tags::Player) || (body && body->CompareTag(Tags::Player));
-    if (!hero) return;
+    return other.CompareTag(Tags::Player) || (body && body->CompareTag(Tags::Player));
+}
+
+void GhostCellScript::OnTriggerEnter(ew::Collider& other) {
+    if (!IsHeroBody(other)) return;
+    // The hero's body and legs both enter: one death.
+    if (heroContacts_++ > 0) return;
     if (CanvasCalls::Present()) CanvasCalls::Restart(true);
+}
+
+void GhostCellScript::OnTriggerExit(ew::Collider& other) {
+    if (IsHeroBody(other) && heroContacts_ > 0) --heroContacts_;
 }
 
 void GhostCellScript::StartGhost(bool check) {

@@ -16,6 +16,9 @@
 // two-part cube (NewCube: upper parts show the current set, lower parts the
 // other one, with "_BaseColor", "_EmissionColor" and a "_Cutoff" cut-out).
 //
+// A cell starts as a ghost with its colliders off; the hero's evaluation
+// before the first frame makes those of the starting colour solid.
+//
 // The cell's trigger volume kills the hero: a cell that becomes solid around
 // the hero (a ghost wall it walked into) restarts the level as a death.
 //
@@ -69,6 +72,7 @@ public:
     void DescribeFields(ew::FieldTable& fields) override;
     void Awake() override;
     void OnTriggerEnter(ew::Collider& other) override;
+    void OnTriggerExit(ew::Collider& other) override;
 
     // true: vanish; false: become solid. A request for the current state does nothing.
     void StartGhost(bool check);
@@ -99,6 +103,9 @@ private:
     void SetParticlesColor(const ew::Color& color);
     void SetBurstColor(const ew::Color& color);
 
+    static bool IsHeroBody(ew::Collider& other);
+
+    int heroContacts_ = 0;  // hero boxes inside the cell's death volume
     std::vector<std::string> ghostColorText_;
     std::vector<std::string> trapColorText_;
 };
