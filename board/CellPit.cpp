@@ -1,0 +1,52 @@
+#include "board/CellPit.h"
+
+#include <algorithm>
+
+#include "engine/core/FieldTable.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Waits.h"
+#include "engine/core/World.h"
+#include "game/CanvasCalls.h"
+#include "game/GameManager.h"
+
+void CellPit::DescribeFields(ew::FieldTable& f) {
+    f.Add("_doors", _doors);
+    f.Add("_doorTimer", _doorTimer);
+}
+
+void CellPit::Start() {
+    _doorTimer = std::max(_doorTimer, 0.0f);
+    StartRoutine(DoorCycle());
+}
+
+void CellPit::SoundOnce() {
+    if (!CanvasCalls::Present()) return;
+    // The canvas cannot tell us whether the clip still plays, so the sound
+    // counts as playing for one swing after any pit started it.
+    const std::int64_t step = world() ? world()->clock().fixedStepCount : 0;
+    if (soundWorld_ == world() && step >= soundStep_ && step - soundStep_ < DOOR_STEPS) return;
+    soundWorld_ = world();
+    soundStep_ = step;
+    CanvasCalls::PlaySound(GameManager::SOUND_TRAP_DOOR, GameManager::VOLUME_SOUND_TRAP_DOOR);
+}
+
+ew::Routine CellPit::Swing(float degrees) {
+    SoundOnce();
+    for (int i = 0; i < DOOR_STEPS; ++i) {
+        for (const ew::Ref<ew::Transform>& door : _doors) {
+            if (door) door->Rotate({0.0f, 0.0f, 1.0f}, degrees, ew::Space::Self);
+        }
+        co_await ew::WaitFixed{};
+    }
+}
+
+ew::Routine CellPit::DoorCycle() {
+    while (true) {
+        co_await ew::WaitSeconds{_doorTimer};
+        _open = true;
+        co_await Swing(DOOR_STEP_DEGREES);
+        co_await ew::WaitSeconds{_doorTimer};
+        _open = false;
+        co_await Swing(-DOOR_STEP_DEGREES);
+    }
+}

@@ -1,0 +1,34 @@
+#include "game/GameComponents.h"
+
+#include "board/CellGateScript.h"
+#include "board/CellLook.h"
+#include "board/CellParticles.h"
+#include "board/CellPit.h"
+#include "board/CellRotateScript.h"
+#include "board/EnterGateScript.h"
+#include "board/ExitGridScript.h"
+#include "board/GridScript.h"
+#include "board/MeltingCellScript.h"
+#include "board/SlidingCellScript.h"
+#include "board/TeleportCube.h"
+#include "board/TravalatorCube.h"
+#include "board/TravalatorSwitch.h"
+#include "board/TwoSidedMirrorCube.h"
+
+void RegisterGameComponents(ew::ComponentRegistry& registry) {
+    // Board: gates, switches and special cells, and the looks of their parts.
+    registry.Register<GridScript>("GridScript");
+    registry.Register<CellGateScript>("CellGateScript");
+    registry.Register<EnterGateScript>("EnterGateScript");
+    registry.Register<ExitGridScript>("ExitGridScript");
+    registry.Register<CellPit>("CellPit");
+    registry.Register<SlidingCellScript>("SlidingCellScript");
+    registry.Register<TeleportCube>("TeleportCube");
+    registry.Register<TravalatorCube>("TravalatorCube");
+    registry.Register<TravalatorSwitch>("TravalatorSwitch");
+    registry.Register<TwoSidedMirrorCube>("TwoSidedMirrorCube");
+    registry.Register<MeltingCellScript>("MeltingCellScript");
+    registry.Register<CellRotateScript>("CellRotateScript");
+    registry.Register<CellLook>("CellLook");
+    registry.Register<CellParticles>("CellParticles");
+}
