@@ -94,6 +94,10 @@ void Controller::Start() {
             _ghostCellAll.emplace_back(cell);
     }
 
+    // The cells of the starting colour turn solid first, so that the entry
+    // step may end on one of them.
+    CellEnabled();
+
     if (ew::GameObject* cam = world()->FindWithTag(Tags::MainCamera)) _camera = cam->transform();
 
     if (GameManager::ActiveWorld <= 0 && CanvasCalls::Present()) {
@@ -105,7 +109,6 @@ void Controller::Start() {
         TurnRaccoon(-1, 0);
     }
     StartRoutine(CheckGround());
-    CellEnabled();
 }
 
 // --- Per physics step: the move decision ---
@@ -763,6 +766,8 @@ void Controller::SphereDrop() {
     if (OrbTemplate) {
         ew::GameObject& made = world()->Instantiate(*OrbTemplate, transform().position() + kUp * 0.2f,
                                                     ew::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        // The template may be a hidden part of the hero's own prefab.
+        made.SetActive(true);
         if (Firefly* orb = made.GetComponent<Firefly>()) {
             orb->color = _fireflyColor;
             orb->SetMatColor();

@@ -1,0 +1,17 @@
+#include "hero/HeroComponents.h"
+
+#include "board/Firefly.h"
+#include "board/GhostCellScript.h"
+#include "board/GhostCellVolume.h"
+#include "game/KeyboardControls.h"
+#include "game/StandaloneLevelFlow.h"
+#include "hero/Controller.h"
+
+void RegisterHeroComponents(ew::ComponentRegistry& registry) {
+    registry.Register<Controller>("Controller");
+    registry.Register<GhostCellScript>("GhostCellScript");
+    registry.Register<GhostCellVolume>("GhostCellVolume");
+    registry.Register<Firefly>("Firefly");
+    registry.Register<KeyboardControls>("KeyboardControls");
+    registry.Register<StandaloneLevelFlow>("StandaloneLevelFlow");
+}

@@ -1,0 +1,101 @@
+// A test level solved end to end by a replay script through the real game
+// loop: the level file, the prefabs, the desktop keys, physics, routines and
+// the hero's animation events.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "board/GhostCellScript.h"
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputConfig.h"
+#include "game/GameManager.h"
+#include "hero/Controller.h"
+#include "hero/HeroComponents.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+// The harness registers the engine's types itself.
+void RegisterAll(ew::ComponentRegistry& registry) {
+    RegisterHeroComponents(registry);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HeroReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ew::AnimationLibrary::Shared().LoadFile(EW_SOURCE_DIR "/assets/anim/hero.anim");
+        GameManager::ActiveWorld = 1;
+        GameManager::HardMode = false;
+        GameManager::LevelStarted = false;
+        GameManager::CanvasGame.Reset();
+    }
+    // The harness resets the input, so the controls go in after it is made.
+    static void UseGameControls() {
+        auto config = ew::InputConfig::LoadFile(EW_SOURCE_DIR "/assets/input/controls.cfg");
+        ASSERT_TRUE(config);
+        ew::Input::SetConfig(*config);
+    }
+};
+
+TEST_F(HeroReplay, GhostBridgeIsCrossedWithAnOrbAndAColourChange) {
+    ew::test::Harness h(RegisterAll);
+    UseGameControls();
+    ASSERT_TRUE(h.LoadFile("assets/levels/test-ghost-bridge.level"));
+    const std::string script = ReadFile(EW_SOURCE_DIR "/tests/game/replays/test-ghost-bridge.replay");
+    ASSERT_TRUE(h.Input(script, "test-ghost-bridge.replay"));
+
+    Controller* hero = h.Get<Controller>("hero");
+    ASSERT_NE(hero, nullptr);
+    h.Step(30);
+    EXPECT_EQ(GameManager::GameState, States::Game);
+    EXPECT_EQ(hero->transform().position().z, 0.0f);
+
+    h.Step(165);  // frame 195: the orb taken, on the first ghost cell
+    EXPECT_EQ(hero->fireflyColor(), ew::Color::Green());
+    EXPECT_EQ(hero->transform().position().x, 2.0f);
+
+    ASSERT_TRUE(h.StepUntil([&] { return hero->transform().position().x == 5.0f && !hero->moving(); }, 300));
+    EXPECT_EQ(hero->lightState(), LightState::Blue);
+    EXPECT_EQ(hero->lightColor(), ew::Color(0, 1, 1, 1));
+    EXPECT_TRUE(hero->isGrounded());
+    EXPECT_NEAR(hero->transform().position().y, 0.5f, 1e-3f);
+}
+
+TEST_F(HeroReplay, WithoutTheOrbTheHeroStopsAtTheGap) {
+    ew::test::Harness h(RegisterAll);
+    UseGameControls();
+    ASSERT_TRUE(h.LoadFile("assets/levels/test-ghost-bridge.level"));
+    ASSERT_TRUE(h.Input("60 key down Up\n200 key up Up\n"));
+    Controller* hero = h.Get<Controller>("hero");
+    h.Step(260);
+    EXPECT_EQ(hero->transform().position().x, 1.0f);
+    EXPECT_TRUE(hero->isGrounded());
+}
+
+// Every test level loads and its hero makes the entry step onto ground.
+TEST_F(HeroReplay, TestLevelsLoadAndStart) {
+    for (const char* level : {"test-walk", "test-trap", "test-ghost-bridge"}) {
+        SCOPED_TRACE(level);
+        GameManager::LevelStarted = false;
+        ew::test::Harness h(RegisterAll);
+        UseGameControls();
+        ASSERT_TRUE(h.LoadFile(std::string("assets/levels/") + level + ".level"));
+        Controller* hero = h.Get<Controller>("hero");
+        ASSERT_NE(hero, nullptr);
+        h.Step(60);
+        EXPECT_EQ(GameManager::GameState, States::Game);
+        EXPECT_TRUE(hero->isGrounded());
+        EXPECT_EQ(hero->transform().position().z, 0.0f);
+    }
+}
+
+}  // namespace
