@@ -12,7 +12,11 @@ void EnterGateScript::DescribeFields(ew::FieldTable& f) {
 }
 
 void EnterGateScript::Awake() {
-    if (!col) ew::Log::Error("entry gate switch '", gameObject().Name(), "': no collider (col) to enable");
+    if (!col) {
+        ew::Log::Error("entry gate switch '", gameObject().Name(), "': no collider (col) to enable");
+        return;
+    }
+    col->SetEnabled(false);
 }
 
 bool EnterGateScript::used() const {

@@ -1,9 +1,10 @@
 #pragma once
 // EnterGateScript: the switch behind a level's entry gate (tag "CellSwitch").
 // The first time the hero steps on it, it closes the gate behind the hero and
-// enables its collider `col` (disabled in the scene), which both blocks the
-// way back and marks the switch as used: later entries do nothing, and
-// leaving it does nothing either.
+// enables its collider `col`, which both blocks the way back and marks the
+// switch as used: later entries do nothing, and leaving it does nothing
+// either. Scene files cannot switch a component off, so the switch switches
+// `col` off itself at creation.
 //
 //   enterSwitch.OnSwitch();   // the hero's trigger volume entered the switch
 //
