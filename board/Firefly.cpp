@@ -1,6 +1,7 @@
 #include "board/Firefly.h"
 
 #include "board/GhostCellScript.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,9 @@ void Firefly::DescribeFields(ew::FieldTable& f) {
 
 void Firefly::Start() {
     startTime = ew::Random::Range(0.0f, 1.0f);
+    if (ew::Animator* animator = gameObject().GetComponentInChildren<ew::Animator>()) {
+        if (animator->controller()) animator->Play("Firefly", 0, startTime);
+    }
     SetMatColor();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 #include "game/CanvasCalls.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
@@ -26,6 +27,7 @@
 #include "game/Tags.h"
 #include "hero/HeroMoveRules.h"
 #include "hero/LanternColors.h"
+#include "progress/SaveLoadScript.h"
 
 namespace {
 
@@ -182,9 +184,8 @@ void Controller::NoInput() {
 }
 
 bool Controller::TapMove(int32_t& hSign, int32_t& vSign) {
-    // Taps that start on a widget of the interface never reach the board; the
-    // touch handler keeps those away (MobileButton), so none is tested here.
     const ew::Vector3 screen = GameManager::MobileTouchPos;
+    if (ew::EventSystem::IsPointerOverGameObject(ew::Vector2(screen.x, screen.y))) return false;
     GameManager::MobileTouchPos = ew::Vector3(0.0f);
     if (!_camera) return false;
     ew::Camera* cam = _camera->gameObject().GetComponent<ew::Camera>();
@@ -414,11 +415,7 @@ void Controller::FillZeroRotation() {
 
 void Controller::Update() {
     const States state = GameManager::GameState;
-    if (GameManager::ActiveWorld <= 0) {
-        // The hub's opening (its falling entry and fixed camera) belongs to the
-        // hub's flow; outside it the hub follows like a level's entry.
-        if (state == States::GameStart) CamFollow();
-    }
+    if (GameManager::ActiveWorld <= 0) HubFrame(state);
     if ((state == States::MapMenu || state == States::EndLevel || state == States::Restart) &&
         AnimBool("Moving")) {
         SetBool("Moving", false);
@@ -437,6 +434,25 @@ void Controller::Update() {
         return;
     }
     GameManager::IsSubmit = true;
+}
+
+void Controller::HubFrame(States state) {
+    if (CanvasCalls::Present() && SaveLoadScript::Nodes.GamePhase <= 0) {
+        // The hub's opening: the raccoon drops out of the portal, a little
+        // faster each frame up to a steady fall, under a fixed camera.
+        if (!_isGrounded) {
+            const float vy = Velocity().y;
+            SetVelocity(vy <= -4.0f ? ew::Vector3(0.0f, -4.0f, 0.0f) : ew::Vector3(0.0f, vy - 0.05f, 0.0f));
+        }
+        if (_camera) _camera->SetPosition(_camPosition - ew::Vector3(6.0f, -0.5f, 2.0f));
+        return;
+    }
+    if (state == States::Game && Lantern && !Lantern->gameObject().activeSelf()) {
+        // The keeper has handed the lantern over.
+        SetBool("NoLantern", false);
+        Lantern->gameObject().SetActive(true);
+    }
+    if (state == States::GameStart) CamFollow();
 }
 
 void Controller::CamFollow() {

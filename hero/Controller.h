@@ -38,6 +38,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/States.h"
 #include "hero/AllSteps.h"
 #include "hero/LightState.h"
 #include "hero/OrbState.h"
@@ -158,6 +159,7 @@ private:
     void DecideMove();
     void NoInput();
     bool TapMove(int32_t& hSign, int32_t& vSign);
+    void HubFrame(States state);
     void CamFollow();
     void FallingHelp();
     void CamTurnRequest();

@@ -3,6 +3,8 @@
 // turns.
 #include <gtest/gtest.h>
 
+#include "engine/ui/UiHitArea.h"
+#include "game/Layers.h"
 #include "tests/game/HeroBoardFixture.h"
 
 namespace {
@@ -130,6 +132,34 @@ TEST_F(HeroMove, TapOffLineOrOnOwnCellDoesNothing) {
     board.Fixed(20);
     EXPECT_EQ(board.HeroPos(), ew::Vector3(0.0f, board.HeroPos().y, 0.0f));
     EXPECT_FALSE(board.hero->moving());
+}
+
+TEST_F(HeroMove, TapThroughTheInterfaceDoesNothing) {
+    // An interface object (layer 5) between the camera and the cell, then a
+    // widget's screen area over the tap: neither tap moves the hero.
+    ew::GameObject& panel = board.world.CreateObject("Panel");
+    panel.SetLayer(Layers::UI);
+    panel.AddComponent<ew::BoxCollider>().size = ew::Vector3(2.0f);
+    const ew::Vector3 cam = board.camera->transform().position();
+    panel.transform().SetPosition((cam + ew::Vector3(0.0f, 0.5f, -2.0f)) * 0.5f);
+    board.Fixed(2);
+    board.Tap(0.0f, -2.0f);
+    board.Fixed(20);
+    EXPECT_EQ(board.HeroPos().z, 0.0f);
+    EXPECT_FALSE(GameManager::MobileTouch);
+
+    board.world.DestroyImmediate(panel);
+    board.Tap(0.0f, -2.0f);
+    const ew::Vector3 at = GameManager::MobileTouchPos;
+    auto& area = board.world.CreateObject("Button").AddComponent<ew::UiHitArea>();
+    area.SetRect(at.x - 10.0f, at.y - 10.0f, 20.0f, 20.0f);
+    board.Fixed(20);
+    EXPECT_EQ(board.HeroPos().z, 0.0f);
+
+    board.world.DestroyImmediate(area.gameObject());
+    board.Tap(0.0f, -2.0f);
+    board.Settle();
+    EXPECT_EQ(board.HeroPos().z, -2.0f) << "the same tap without the interface walks";
 }
 
 TEST_F(HeroMove, CameraTurnEndsOnTheTableAndTurnsTheButtons) {

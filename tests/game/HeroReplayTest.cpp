@@ -33,6 +33,7 @@ class HeroReplay : public ::testing::Test {
 protected:
     void SetUp() override {
         ew::AnimationLibrary::Shared().LoadFile(EW_SOURCE_DIR "/assets/anim/hero.anim");
+        ew::AnimationLibrary::Shared().LoadFile(EW_SOURCE_DIR "/assets/anim/orb.anim");
         GameManager::ActiveWorld = 1;
         GameManager::HardMode = false;
         GameManager::LevelStarted = false;
