@@ -33,3 +33,6 @@ void CanvasCalls::FireflyHintEnable(int32_t state) {
 void CanvasCalls::FireflyHintDisable() {
     if (listener_) listener_->FireflyHintDisable();
 }
+bool CanvasCalls::IsAmuletShown() {
+    return listener_ != nullptr && listener_->IsAmuletShown();
+}

@@ -38,6 +38,8 @@ public:
     static void FireflyColorInvisible();
     static void FireflyHintEnable(int32_t state);
     static void FireflyHintDisable();
+    // False without a listener: a level on its own has no display, so no amulet.
+    static bool IsAmuletShown();
 
     // Installs a listener for its own lifetime.
     class Scoped {

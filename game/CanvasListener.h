@@ -25,4 +25,7 @@ public:
     virtual void FireflyColorInvisible() {}
     virtual void FireflyHintEnable(int32_t /*state*/) {}
     virtual void FireflyHintDisable() {}
+    // Whether the level display shows the amulet; the touch handler's colour
+    // swipes count only then.
+    virtual bool IsAmuletShown() { return false; }
 };

@@ -14,6 +14,7 @@
 #include "board/TravalatorCube.h"
 #include "board/TravalatorSwitch.h"
 #include "board/TwoSidedMirrorCube.h"
+#include "ui/TouchController.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
     // Board: gates, switches and special cells, and the looks of their parts.
@@ -31,4 +32,7 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     registry.Register<CellRotateScript>("CellRotateScript");
     registry.Register<CellLook>("CellLook");
     registry.Register<CellParticles>("CellParticles");
+
+    // Interface: the phone's board gestures on the game camera.
+    registry.Register<TouchController>("TouchController");
 }
