@@ -19,8 +19,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebGame.h"
+#else
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#endif
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -30,6 +34,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 struct Options {
     std::string screenshot;
     std::string level;
@@ -72,6 +77,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     }
     return true;
 }
+
+#endif  // !__EMSCRIPTEN__
 
 ew::MeshRenderer& AddMesh(ew::GameObject& object, std::shared_ptr<ew::Mesh> mesh, const std::string& shader,
                           const ew::Color& color) {
@@ -171,6 +178,13 @@ void BuildDemoScene(ew::World& world) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser build: the page's address gives the options (?level=NAME,
+// ?dpr=N) and the same demo board shows on the page's canvas.
+int main() {
+    return ew::RunWebGame(&BuildDemoScene);
+}
+#else
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
@@ -221,3 +235,4 @@ int main(int argc, char** argv) {
     });
     return wrote ? 0 : 1;
 }
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,219 @@
+// The browser build end to end, in headless Chromium (Debian's) on a phone's
+// screen: 390 x 844 CSS pixels, device pixel ratio 2, touch. It serves the
+// site from out/web (tools/web-build.sh makes it) on 127.0.0.1 and checks that
+//   - the page loads and draws the board (the picture is not one colour),
+//     with the canvas at CSS size x devicePixelRatio, and ?dpr=1 caps it;
+//   - a tap, two fingers at once and a key reach the game's Input at the
+//     right pixels (the game logs what Input holds with ?echo-input);
+//   - a preference set in C++ is in localStorage and survives a reload, and a
+//     refused setItem is logged while the value stays in memory;
+//   - a lost WebGL context comes back and the board is drawn again;
+//   - the service worker is registered and the game starts offline after it.
+// It prints the time to the first frame and the frame rate.
+//   node tests/web/e2e.mjs [site-folder]      (CHROMIUM=/path overrides the browser)
+// Exit status: 0 all passed, 1 a check failed.
+import { chromium } from 'playwright-core';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.resolve(process.argv[2] || path.join(root, 'out/web'));
+const shots = path.join(root, 'out/web-test');
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failures++;
+}
+
+// A small static server: .wasm must come as application/wasm for streaming compilation.
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png' };
+function serve() {
+  const server = http.createServer((req, res) => {
+    let file = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (file.endsWith('/')) file += 'index.html';
+    const full = path.join(site, path.normalize(file));
+    if (!full.startsWith(site) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
+      res.writeHead(404).end('not found');
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+    fs.createReadStream(full).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Every console line of a page, with a way to wait for one.
+function recordConsole(page) {
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
+  return {
+    lines,
+    async waitFor(pattern, timeout = 5000) {
+      const end = Date.now() + timeout;
+      while (Date.now() < end) {
+        const hit = lines.find((l) => pattern.test(l));
+        if (hit) return hit;
+        await new Promise((r) => setTimeout(r, 25));
+      }
+      return null;
+    },
+  };
+}
+
+const frames = (page) => page.evaluate(() => (window.Module && Module.ccall ? Module.ccall('ew_web_frame_count', 'number', [], []) : 0));
+async function waitFrames(page, count, timeout = 20000) {
+  const start = await frames(page).catch(() => 0);
+  const end = Date.now() + timeout;
+  for (;;) {
+    const now = await frames(page).catch(() => 0);
+    if (now >= start + count) return true;
+    if (Date.now() > end) return false;
+    await page.waitForTimeout(50);
+  }
+}
+
+// How many different colours a screenshot has (on a grid of samples): the
+// board has stone, shadow, sky, the lantern's red and the orb's blue.
+async function colours(page, file) {
+  const png = await page.screenshot({ path: file });
+  return page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const { data } = g.getImageData(0, 0, bitmap.width, bitmap.height);
+    const seen = new Set();
+    for (let y = 0; y < bitmap.height; y += 16)
+      for (let x = 0; x < bitmap.width; x += 16) {
+        const i = (y * bitmap.width + x) * 4;
+        seen.add((data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | (data[i + 2] >> 3));
+      }
+    return seen.size;
+  }, png.toString('base64'));
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    console.log(`FAILED - no site in ${site} (run tools/web-build.sh)`);
+    process.exit(1);
+  }
+  fs.mkdirSync(shots, { recursive: true });
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    // --- Load, draw, canvas size, time to the first frame, frame rate.
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const log = recordConsole(page);
+    await page.goto(`${base}?echo-input`);
+    check(await waitFrames(page, 10), 'the page loads and shows frames');
+    const size = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
+    check(size[0] === 780 && size[1] === 1688, 'the canvas is CSS size x devicePixelRatio', size.join(' x '));
+    const firstFrame = await page.evaluate(() => Module.ccall('ew_web_first_frame_ms', 'number', [], []));
+    const before = await frames(page);
+    const t0 = Date.now();
+    await page.waitForTimeout(3000);
+    const fps = ((await frames(page)) - before) / ((Date.now() - t0) / 1000);
+    console.log(`# first frame at ${firstFrame.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames per second (DPR 2, 780 x 1688)`);
+    const shown = await colours(page, path.join(shots, 'phone.png'));
+    check(shown >= 8, 'the picture shows the board, not one colour', `${shown} colours`);
+
+    // --- Input: one tap, two fingers, a key. CSS (100, 200) at ratio 2 is
+    // pixel (200, 1688 - 400) with the origin at the bottom-left.
+    await page.touchscreen.tap(100, 200);
+    check(!!(await log.waitFor(/input: touch began finger \d+ at 200 1288/)), 'a tap arrives as a touch at its pixel');
+    check(!!(await log.waitFor(/input: touch ended finger \d+ at 200 1288/)), 'the tap ends where it began');
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 50, y: 100, id: 1 }, { x: 300, y: 700, id: 2 }] });
+    await waitFrames(page, 2);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const first = await log.waitFor(/input: touch began finger \d+ at 100 1488/);
+    const second = await log.waitFor(/input: touch began finger \d+ at 600 288/);
+    const finger = (line) => line && line.match(/finger (\d+)/)[1];
+    check(first && second && finger(first) !== finger(second), 'two fingers are two touches, each at its pixel');
+    await page.keyboard.press('ArrowLeft');
+    check(!!(await log.waitFor(/input: key down Left/)), 'a key press arrives as our key');
+
+    // --- Preferences: set in C++, read back after a reload.
+    const stamp = Date.now() % 100000;
+    await page.evaluate((v) => Module.ccall('ew_web_set_pref_int', null, ['string', 'number'], ['WebTestStamp', v]), stamp);
+    const stored = await page.evaluate(() => localStorage.getItem('emberwick.preferences') || '');
+    check(stored.includes('WebTestStamp') && stored.includes(String(stamp)), 'the preference document is in localStorage');
+    await page.reload();
+    await waitFrames(page, 3);
+    const reread = await page.evaluate(() => Module.ccall('ew_web_get_pref_int', 'number', ['string', 'number'], ['WebTestStamp', -1]));
+    check(reread === stamp, 'a preference keeps its value across a reload', `${reread} vs ${stamp}`);
+
+    // --- A lost context: the game goes on, and draws again when it is back.
+    await page.evaluate(() => { window.loseExt = canvas.getContext('webgl2').getExtension('WEBGL_lose_context'); loseExt.loseContext(); });
+    check(!!(await log.waitFor(/WebGL context was lost/)), 'the game notices a lost context');
+    check(await waitFrames(page, 5), 'frames go on without a context');
+    await page.evaluate(() => loseExt.restoreContext());
+    check(!!(await log.waitFor(/WebGL context is back/)), 'the game notices the context is back');
+    await waitFrames(page, 5);
+    const again = await colours(page, path.join(shots, 'phone-restored.png'));
+    check(again >= 8, 'the board is drawn again after the context came back', `${again} colours`);
+    const glErrors = log.lines.filter((l) => /does not belong to this context|INVALID_OPERATION/.test(l));
+    check(glErrors.length === 0, 'no GL object of the old context is used', glErrors[0] || '');
+
+    // --- Offline: the service worker caches the site, which then starts without a network.
+    const registered = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return (await navigator.serviceWorker.getRegistrations()).length;
+    });
+    check(registered >= 1, 'the service worker is registered');
+    const cached = await page.evaluate(async () => {
+      for (let i = 0; i < 100; ++i) {
+        const names = await caches.keys();
+        const cache = names.length ? await caches.open(names[0]) : null;
+        if (cache && (await cache.match('emberwick.data')) && (await cache.match('emberwick.wasm'))) return true;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return false;
+    });
+    check(cached, 'the site is in the offline cache');
+    await context.setOffline(true);
+    await page.goto(`${base}?dpr=1`);
+    check(await waitFrames(page, 5), 'the game starts offline after the first visit');
+    const capped = await page.evaluate(() => [canvas.width, canvas.height]);
+    check(capped[0] === 390 && capped[1] === 844, '?dpr=1 caps the canvas at CSS size', capped.join(' x '));
+    await context.close();
+
+    // --- A refused setItem (storage full, or turned off): logged, and the value stays in memory.
+    const full = await browser.newContext(PHONE);
+    await full.addInitScript(() => {
+      Storage.prototype.setItem = function () { throw new DOMException('quota exceeded', 'QuotaExceededError'); };
+    });
+    const fullPage = await full.newPage();
+    const fullLog = recordConsole(fullPage);
+    await fullPage.goto(`${base}?level=NoSuchLevel`);
+    await waitFrames(fullPage, 3);
+    check(!!(await fullLog.waitFor(/NoSuchLevel/)), 'an unknown ?level is reported and the first scene shows');
+    await fullPage.evaluate(() => Module.ccall('ew_web_set_pref_int', null, ['string', 'number'], ['Music', 7]));
+    check(!!(await fullLog.waitFor(/could not save preferences to localStorage.*quota exceeded/)), 'a refused setItem is logged');
+    const kept = await fullPage.evaluate(() => Module.ccall('ew_web_get_pref_int', 'number', ['string', 'number'], ['Music', -1]));
+    check(kept === 7, 'the value stays in memory when it cannot be stored', String(kept));
+    await full.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.log(`FAILED - ${e.stack || e}`);
+  process.exit(1);
+});
