@@ -92,6 +92,10 @@ void TouchController::Judge(ew::Vector2 endPosition) {
     const ew::Vector2 stroke = secondPressPos - firstPressPos;
     const float length = glm::length(stroke);
     currentSwipe = length < 0.00001f ? ew::Vector2(0.0f, 0.0f) : stroke / length;
+    if (length < TAP_SLOP) {
+        TapAt(endPosition);
+        return;
+    }
     const float x = currentSwipe.x;
     const float y = currentSwipe.y;
     const bool mainlyVertical = x > -SWIPE_AXIS_BAND && x < SWIPE_AXIS_BAND;
@@ -116,8 +120,12 @@ void TouchController::Judge(ew::Vector2 endPosition) {
         return;
     }
     // A tap without movement, or a diagonal stroke: walk toward where it ended.
-    if (ew::EventSystem::IsPointerOverGameObject(endPosition)) return;
-    GameManager::MobileTouchPos = ew::Vector3(endPosition.x, endPosition.y, 0.0f);
+    TapAt(endPosition);
+}
+
+void TouchController::TapAt(ew::Vector2 position) {
+    if (ew::EventSystem::IsPointerOverGameObject(position)) return;
+    GameManager::MobileTouchPos = ew::Vector3(position.x, position.y, 0.0f);
     GameManager::MobileTouch = true;
 }
 

@@ -51,6 +51,9 @@ public:
     static constexpr float SWIPE_MIN_TRAVEL = 50.0f;
     // A stroke is "mainly along an axis" when its other component is within this.
     static constexpr float SWIPE_AXIS_BAND = 0.5f;
+    // A finger never lands and lifts at exactly the same pixel: a stroke
+    // shorter than this is a tap, not a (vertical, ignored) swipe.
+    static constexpr float TAP_SLOP = 16.0f;
 
     // Degrees of field of view per pixel of pinch.
     float perspectiveZoomSpeed = 0.1f;
@@ -78,6 +81,7 @@ private:
     void OneTouch(const ew::Touch& touch);
     void NoTouch();
     // The end of a one-finger touch that began on the board.
+    void TapAt(ew::Vector2 position);
     void Judge(ew::Vector2 endPosition);
     void StopZoomRoutine();
 

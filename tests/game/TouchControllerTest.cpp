@@ -174,6 +174,16 @@ TEST_F(TouchControllerTest, TapOrDiagonalStrokeWalksTowardWhereTheFingerLifted) 
     EXPECT_TRUE(GameManager::MobileTouch);
     EXPECT_EQ(GameManager::MobileTouchPos, ew::Vector3(380.0f, 390.0f, 0.0f));
     EXPECT_FALSE(GameManager::ChangeLight);
+
+    // A real finger wobbles a few pixels between landing and lifting: still a tap.
+    for (Vector2 wobble : {Vector2(0.0f, 3.0f), Vector2(-2.0f, -4.0f), Vector2(10.0f, 0.0f)}) {
+        ClearRequests();
+        Stroke({640.0f, 360.0f}, Vector2(640.0f, 360.0f) + wobble);
+        EXPECT_TRUE(GameManager::MobileTouch) << wobble.x << "," << wobble.y;
+    }
+    ClearRequests();
+    Stroke({640.0f, 360.0f}, {640.0f, 400.0f});  // a real upward stroke is no tap
+    EXPECT_FALSE(GameManager::MobileTouch);
 }
 
 TEST_F(TouchControllerTest, TouchOnTheInterfaceIsNoBoardGesture) {
