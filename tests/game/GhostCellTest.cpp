@@ -156,6 +156,24 @@ TEST_F(GhostCell, TrapCellSwapsChimesAndSlidesItsColours) {
     EXPECT_EQ(canvas.Count(GameManager::SOUND_2COLORS_CUBE), 1);
 }
 
+// A tap move whose later cell has no ground ends on the trap cell the hero
+// stands on: that cell must not swap under it, only when it is left.
+TEST_F(GhostCell, TrapCellHoldsWhenAMoveStopsOnIt) {
+    board.Floor(-1, 0, -1, 1);
+    board.Cell(3, 0, 0);
+    GhostCellScript& trap = board.Ghost(1, 0, 0, {Color::Red()}, {Color::Blue()});
+    board.MakeHero(0, 1);
+    board.StartLevel();
+    board.Tap(3.0f, 0.0f);  // x = 2 has no ground
+    board.Settle();
+    board.Seconds(0.5f);
+    EXPECT_EQ(board.HeroPos().x, 1.0f);
+    EXPECT_FALSE(trap.trapcolor);
+    EXPECT_FALSE(trap.Ghost);
+    EXPECT_TRUE(board.hero->isGrounded());
+    EXPECT_EQ(canvas.Count(GameManager::SOUND_2COLORS_CUBE), 0);
+}
+
 TEST_F(GhostCell, RedAndYellowCellFollowsTheLanternAndItsOrb) {
     board.Floor(-1, 1, -1, 1);
     GhostCellScript& cell = board.Ghost(-1, 0, -3, {Color::Red(), Color(1, 1, 0, 1)});

@@ -100,17 +100,26 @@ TEST_F(HeroMove, BlockedMoveDoesNotTurnTheHero) {
 }
 
 TEST_F(HeroMove, TapInLineWalksThreeCellsOneRoutinePerCell) {
-    board.Tap(0.0f, -2.0f);  // two cells toward -z
+    board.Cell(3, 0, 0);
+    board.Fixed(2);
+    board.Tap(3.0f, 0.0f);
     board.Fixed(1);
     EXPECT_FALSE(GameManager::MobileTouch);
-    EXPECT_EQ(GameManager::MobileTouchPos, ew::Vector3(0.0f));
+    EXPECT_EQ(GameManager::MobileTouchPos, ew::Vector3(0.0f)) << "the tap is used up";
     board.Settle();
-    EXPECT_EQ(board.HeroPos().z, -2.0f);
+    EXPECT_EQ(board.HeroPos().x, 3.0f);
+    EXPECT_EQ(board.HeroPos().z, 0.0f);
+}
 
-    board.Tap(2.0f, -2.0f);  // back along x: two cells
+TEST_F(HeroMove, EachCellOfATapMoveRetestsTheWay) {
+    board.Cell(3, 0, 0);
+    board.Fixed(2);
+    board.Tap(3.0f, 0.0f);
+    board.Fixed(25);  // past the first cell
+    ASSERT_GT(board.HeroPos().x, 1.0f);
+    board.Cell(3, 1, 0);  // a wall drops into the third cell
     board.Settle();
     EXPECT_EQ(board.HeroPos().x, 2.0f);
-    EXPECT_EQ(board.HeroPos().z, -2.0f);
 }
 
 TEST_F(HeroMove, TapFarAwayStopsBeforeTheFirstCellWithoutGround) {
