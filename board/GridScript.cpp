@@ -50,11 +50,8 @@ void GridScript::SetHeight(float y) {
 
 void GridScript::ChangeState(bool isGate) {
     FindAnimation();
-    if (closed()) {
-        StartRoutine(Opening(isGate));
-    } else {
-        StartRoutine(Closing(isGate));
-    }
+    StopRoutine(_movement);
+    _movement = StartRoutine(closed() ? Opening(isGate) : Closing(isGate));
 }
 
 bool GridScript::AnglerBelow() const {

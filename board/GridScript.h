@@ -13,8 +13,10 @@
 // movement is 0.04 per physics step. A gate does not start closing while the
 // angler stands under it. `isGate` true keeps the gate quiet because the
 // switch that pressed it plays its own sound; otherwise the gate sounds when
-// it starts closing and when it has finished opening. Two calls in a row run
-// two movements side by side, each by its own rule.
+// it starts closing and when it has finished opening. A call while the gate
+// is still moving stops that movement and starts the new one from where the
+// bars are: two movements side by side would push the bars up and down by the
+// same step forever and leave the gate stuck half-way.
 //
 // The gate's opening clip in the hub calls ParticlesPlay() as an animation
 // event: the particles play, and in the hub's third opening stage the gate
@@ -71,5 +73,6 @@ private:
     bool AnglerBelow() const;
 
     ew::Ref<ew::Animation> _animation;
+    ew::RoutineHandle _movement;
     bool _animationSearched = false;
 };

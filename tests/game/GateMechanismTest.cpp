@@ -255,3 +255,22 @@ TEST(GateTest, PitDoorsSwingOpenAndShutOnTheirTimerWithOneSoundForPitsInStep) {
     EXPECT_NEAR(swung(), 0.0f, 0.01f);
     EXPECT_EQ(b.sounds.Count(GameManager::SOUND_TRAP_DOOR), 2);
 }
+
+TEST(GateTest, ToggleWhileMovingTakesOverFromWhereTheBarsAre) {
+    BoardFixture b;
+    b.Load("place FloorGrid @g 0 0 0 state=Closed\n");
+    GridScript& gate = *b.h.Get<GridScript>("g");
+    gate.ChangeState(false);  // opening
+    b.Fixed(5);
+    const float midway = gate.height();
+    gate.ChangeState(false);  // closing again before it got down
+    EXPECT_EQ(gate.state, GateState::Closed);
+    const std::vector<float> heights = Track(b, gate);
+    ExpectStepsOf004(heights);
+    EXPECT_GT(heights[1], midway);
+    EXPECT_GE(heights.back(), GridScript::FLOOR_CLOSED_Y);
+    EXPECT_LT(heights.size(), 10u);  // it stops instead of standing still forever
+    // The opening that was cut short never sounds its end.
+    EXPECT_EQ(b.sounds.Count(GameManager::SOUND_DOOR_OPENS), 0);
+    EXPECT_EQ(b.sounds.Count(GameManager::SOUND_DOOR_CLOSES), 1);
+}
