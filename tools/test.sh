@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every target and runs the whole test suite twice: once as built for
-# players, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# players, once under AddressSanitizer and UndefinedBehaviorSanitizer; then
+# builds the browser version.
 # Any failing test or sanitizer report makes the script fail.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,3 +25,8 @@ echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DEW_SANITIZE=ON -DEW_BUILD_BENCH=OFF "${launcher[@]}"
+
+# The browser build, so CI builds both targets (the suite's web.e2e above
+# already runs it in headless Chromium where the browser is installed).
+echo "== Browser build =="
+"$root/tools/web-build.sh"
