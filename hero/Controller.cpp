@@ -573,13 +573,25 @@ void Controller::OnTriggerEnter(ew::Collider& other) {
         }
         return;
     }
-    // Cells of the other kinds (switches, death volumes, dialogs) react here
-    // when they arrive; the floor sets the footsteps.
+    if (CellTriggerEnter(other)) return;
     _allSteps = FromStepSurface(StepSurfaceForTag(other.tag()), _allSteps);
 }
 
+bool Controller::CellTriggerEnter(ew::Collider& /*other*/) {
+    // Switches, walkway switches, death volumes and dialog triggers answer
+    // here; true when one did, so the footstep surface stays.
+    return false;
+}
+
+void Controller::CellTriggerExit(ew::Collider& /*other*/) {
+    // Switches lift their buttons and mirror cubes turn when the hero leaves them.
+}
+
 void Controller::OnTriggerExit(ew::Collider& other) {
-    if (!other.CompareTag(Tags::Orb)) return;
+    if (!other.CompareTag(Tags::Orb)) {
+        CellTriggerExit(other);
+        return;
+    }
     Firefly* orb = other.gameObject().GetComponent<Firefly>();
     if (!orb || _firefly.get() != orb) return;
     if (--_fireflyContacts > 0) return;

@@ -109,6 +109,10 @@ public:
     // Hook for the cells' arrival reactions (slides, oil, walkways, teleports),
     // run after every one-cell move with the hero already placed.
     void ArrivalReactions();
+    // Hooks for what the hero's trigger volume touches besides orbs and
+    // floors (switches, death volumes, dialog triggers, mirror cubes).
+    bool CellTriggerEnter(ew::Collider& other);
+    void CellTriggerExit(ew::Collider& other);
 
     // --- State, read by other components and tests ---
     bool moving() const { return _moving; }
