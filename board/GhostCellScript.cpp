@@ -72,6 +72,7 @@ void GhostCellScript::Awake() {
     NewGhostColor = GenerateColor(first);
     NewTrapColor = HasTrap() ? GenerateColor(TrapColor[0]) : NewGhostColor;
     SetParticlesColor(NewGhostColor);
+    shown_ = NewGhostColor;
 
     if (NewCube) {
         SetBurstColor(first);
@@ -138,6 +139,7 @@ void GhostCellScript::SetTrap() {
     if (!HasTrap() || glowBall) return;
     trapcolor = !trapcolor;
     cubeColor = trapcolor ? TrapColor : GhostColor;
+    swapChime_ = true;
     StartGhost(true);
 }
 
@@ -164,10 +166,12 @@ ew::Color GhostCellScript::ShownColor() const {
         for (const auto& r : UpRenderer) {
             if (r) return r->material(0).GetColor(kBaseColor);
         }
-        return CurrentLook();
+    } else if (myRenderer) {
+        return myRenderer->material(0).GetColor(kFresnelColor1);
     }
-    if (myRenderer) return myRenderer->material(0).GetColor(kFresnelColor1);
-    return CurrentLook();
+    // A cell without its visible parts (a bare test cell) still knows what
+    // it would show.
+    return shown_;
 }
 
 void GhostCellScript::SetParticlesColor(const ew::Color& color) {
@@ -215,11 +219,15 @@ void GhostCellScript::SetDownColors(const ew::Color& base, const ew::Color& emis
 }
 
 ew::Routine GhostCellScript::Vanish() {
-    // The chime of a two-coloured cell: the colour shown is not the current
-    // set's exactly when the set has just been swapped.
-    if (HasTrap() && CanvasCalls::Present() && !(ShownColor() == CurrentLook())) {
+    // The chime of a two-coloured cell marks a swap of its colour sets. The
+    // colour it shows differs from the current set's exactly after a swap,
+    // unless a slide of its colours was cut short by the cell reappearing;
+    // the swap itself is what counts, so that such a cell does not chime
+    // again on a later vanish by colour.
+    if (HasTrap() && swapChime_ && CanvasCalls::Present()) {
         CanvasCalls::PlaySound(GameManager::SOUND_2COLORS_CUBE, GameManager::VOLUME_SOUND_2COLORS_CUBE);
     }
+    swapChime_ = false;
 
     if (NewCube) {
         RestartBurst();
@@ -248,6 +256,7 @@ ew::Routine GhostCellScript::Vanish() {
 
     if (!HasTrap()) {
         SetParticlesColor(NewGhostColor);
+        shown_ = NewGhostColor;
         if (NewCube) {
             SetBurstColor(GhostColor.empty() ? ew::Color::Black() : GhostColor[0]);
             SetUpColors(NewGhostColor, NewGhostEmissionColor);
@@ -294,6 +303,7 @@ ew::Routine GhostCellScript::SwapColors() {
         co_await ew::WaitFixed{};
     } while (t < kSwapSeconds);
     apply(1.0f);
+    shown_ = current;
 }
 
 ew::Routine GhostCellScript::Appear() {

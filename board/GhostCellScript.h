@@ -105,7 +105,9 @@ private:
 
     static bool IsHeroBody(ew::Collider& other);
 
-    int heroContacts_ = 0;  // hero boxes inside the cell's death volume
+    ew::Color shown_;         // the current side's colour, as last drawn
+    bool swapChime_ = false;  // the sets were swapped since the last vanish
+    int heroContacts_ = 0;    // hero boxes inside the cell's death volume
     std::vector<std::string> ghostColorText_;
     std::vector<std::string> trapColorText_;
 };

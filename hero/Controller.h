@@ -25,7 +25,9 @@
 // Scene values: MaxSpeed (3), LegsCollider, Lantern (its Light), LanternMesh
 // (renderer whose second material follows the light), OrbTemplate, Fox.
 // Missing parts are skipped: without a camera nothing follows and taps do
-// nothing; without an animator the parameters are only remembered.
+// nothing; without an animator the parameters are only remembered, and a
+// lantern or orb action then waits for events that only its clips send
+// (tests call ChangeColor() and the Sphere events themselves).
 
 #include <cstdint>
 #include <map>

@@ -10,9 +10,11 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
+#include "game/CanvasCalls.h"
 #include "game/GameManager.h"
 #include "hero/Controller.h"
 #include "hero/HeroComponents.h"
+#include "tests/game/HeroBoardFixture.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -69,6 +71,33 @@ TEST_F(HeroReplay, GhostBridgeIsCrossedWithAnOrbAndAColourChange) {
     EXPECT_EQ(hero->lightColor(), ew::Color(0, 1, 1, 1));
     EXPECT_TRUE(hero->isGrounded());
     EXPECT_NEAR(hero->transform().position().y, 0.5f, 1e-3f);
+}
+
+TEST_F(HeroReplay, TrapCellSwapsAndAGhostWallKills) {
+    CanvasRecorder canvas;
+    CanvasCalls::Scoped installed{canvas};
+    ew::test::Harness h(RegisterAll);
+    UseGameControls();
+    ASSERT_TRUE(h.LoadFile("assets/levels/test-trap.level"));
+    ASSERT_TRUE(h.Input(ReadFile(EW_SOURCE_DIR "/tests/game/replays/test-trap.replay"), "test-trap.replay"));
+    GhostCellScript* trap = nullptr;
+    for (GhostCellScript* cell : h.world().FindObjectsOfType<GhostCellScript>()) {
+        if (!cell->TrapColor.empty()) trap = cell;
+    }
+    ASSERT_NE(trap, nullptr);
+
+    h.Step(110);
+    EXPECT_TRUE(trap->trapcolor);
+    EXPECT_TRUE(trap->Ghost);
+    EXPECT_EQ(canvas.Count(GameManager::SOUND_2COLORS_CUBE), 1);
+    h.Step(40);
+    EXPECT_FALSE(trap->Ghost) << "blue light brings the swapped cell back";
+    EXPECT_TRUE(canvas.restarts.empty());
+
+    h.Step(110);
+    EXPECT_FALSE(h.Get<GhostCellScript>("wall")->Ghost);
+    EXPECT_EQ(canvas.restarts, std::vector<bool>{true});
+    EXPECT_EQ(canvas.Count(GameManager::SOUND_2COLORS_CUBE), 1);
 }
 
 TEST_F(HeroReplay, WithoutTheOrbTheHeroStopsAtTheGap) {
