@@ -51,14 +51,16 @@ TEST(WebCanvasMetrics, EventPositionsBecomeBottomLeftPixels) {
 }
 
 TEST(WebPageOptions, ReadsTheAddressQuery) {
-    const auto o = WebPageOptions::Parse("?level=Level-1-3&dpr=1.5&echo-input");
+    const auto o = WebPageOptions::Parse("?level=Level-1-3&dpr=1.5&samples=0&echo-input");
     EXPECT_EQ(o.level, "Level-1-3");
     EXPECT_DOUBLE_EQ(o.dprCap, 1.5);
+    EXPECT_EQ(o.samples, 0);
     EXPECT_TRUE(o.echoInput);
 
     const auto none = WebPageOptions::Parse("");
     EXPECT_EQ(none.level, "");
     EXPECT_EQ(none.dprCap, 0.0);
+    EXPECT_EQ(none.samples, -1);
     EXPECT_FALSE(none.echoInput);
 
     // Decoding, repeats (the last wins), unknown names, an explicit off.
@@ -70,11 +72,16 @@ TEST(WebPageOptions, ReadsTheAddressQuery) {
     EXPECT_EQ(WebPageOptions::Decode("%zz%41"), "%zzA");
 }
 
-TEST(WebPageOptions, BadRatioCapIsIgnoredWithAWarning) {
+TEST(WebPageOptions, BadValuesAreIgnoredWithAWarning) {
     for (const char* query : {"dpr=0", "dpr=-2", "dpr=abc", "dpr=2x", "dpr=", "dpr=inf", "dpr=nan"}) {
         LogCapture capture;
         EXPECT_EQ(WebPageOptions::Parse(query).dprCap, 0.0) << query;
         EXPECT_TRUE(capture.Contains(LogLevel::Warning, "dpr=")) << query;
+    }
+    for (const char* query : {"samples=5", "samples=-1", "samples=", "samples=2.5", "samples=x"}) {
+        LogCapture capture;
+        EXPECT_EQ(WebPageOptions::Parse(query).samples, -1) << query;
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "samples=")) << query;
     }
 }
 

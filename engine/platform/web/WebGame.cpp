@@ -53,6 +53,7 @@ int RunWebGame(SceneBuilder firstScene) {
     WebPlatform::Options platformOptions;
     platformOptions.dprCap = options.dprCap;
     if (!game->platform.Open(platformOptions)) return 1;
+    if (options.samples >= 0) game->platform.device()->SetScreenSamples(options.samples);
     game->platform.Attach(world);
     game->platform.Run(world);
     return 0;

@@ -1,9 +1,9 @@
 #pragma once
 // WebGame: the game's start in the browser, the counterpart of the desktop
 // main(). It reads the page address (WebPageOptions: ?level=NAME, ?dpr=N,
-// ?echo-input), keeps the preferences in localStorage, makes the world with
-// its engine systems, shows the first scene (or the level asked for) and
-// starts the frame loop on the page's canvas.
+// ?samples=N, ?echo-input), keeps the preferences in localStorage, makes the
+// world with its engine systems, shows the first scene (or the level asked
+// for) and starts the frame loop on the page's canvas.
 //
 //   int main() { return ew::RunWebGame(&BuildFirstScene); }
 //

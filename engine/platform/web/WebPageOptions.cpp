@@ -57,6 +57,13 @@ WebPageOptions WebPageOptions::Parse(std::string_view query) {
             } else {
                 options.dprCap = cap;
             }
+        } else if (name == "samples") {
+            if (value.size() == 1 && value[0] >= '0' && value[0] <= '4') {
+                options.samples = value[0] - '0';
+            } else {
+                Log::Warning("page address: samples='", value,
+                             "' is not 0 to 4; using the renderer's default");
+            }
         } else if (name == "echo-input") {
             options.echoInput = value != "0";
         }

@@ -4,14 +4,17 @@
 //
 //   ?level=Level-1-3     open that level instead of the first scene
 //   ?dpr=2               draw at most 2 device pixels per CSS pixel
+//   ?samples=0           multisampling of the picture, 0..4 (default: the
+//                        renderer's 4); small pixels need less of it
 //   ?echo-input          log every touch, click and key the game receives
 //                        (the browser test reads these lines)
 //
 //   auto options = ew::WebPageOptions::Parse("?level=Level-1-3&dpr=1.5");
 //
 // Values are URL-decoded (%xx and '+'). Bad input: an unknown name is ignored;
-// a dpr that is not a positive number is ignored with a warning in the log
-// (the full device ratio is used); the last of repeated names wins.
+// a dpr that is not a positive number, or samples that are not a whole number
+// from 0 to 4, are ignored with a warning in the log (the defaults are used);
+// the last of repeated names wins.
 
 #include <string>
 #include <string_view>
@@ -21,6 +24,7 @@ namespace ew {
 struct WebPageOptions {
     std::string level;
     double dprCap = 0.0;  // 0: no cap
+    int samples = -1;     // -1: the renderer's default
     bool echoInput = false;
 
     static WebPageOptions Parse(std::string_view query);
