@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/ColorNames.h"
 #include "board/GhostCellLook.h"
+#include "engine/core/Log.h"
 #include "hero/LanternColors.h"
 
 namespace {
@@ -59,6 +61,25 @@ TEST(GhostCellLook, LookAndGlowColours) {
               Color(0.7058824f, 0.7058824f, 0.15686275f, 1));
     const Color look = GhostCellLook::GenerateColor(Color::Blue(), true);
     EXPECT_EQ(GhostCellLook::EmissionFor(look), Color(0, 0, 0.27450982f, 1));
+}
+
+TEST(ColorNames, NamesNumbersAndBadTexts) {
+    const std::pair<const char*, Color> good[] = {
+        {"red", Color::Red()},       {"yellow", Color(1, 1, 0, 1)},
+        {"cyan", Color(0, 1, 1, 1)}, {"magenta", Color(1, 0, 1, 1)},
+        {"0 0 1", Color::Blue()},    {"1 0.5 0 0.25", Color(1, 0.5f, 0, 0.25f)},
+    };
+    for (const auto& [text, expected] : good) {
+        Color c;
+        EXPECT_TRUE(ColorNames::Parse(text, c)) << text;
+        EXPECT_EQ(c, expected) << text;
+    }
+    ew::LogCapture capture;
+    const std::vector<Color> list =
+        ColorNames::ParseList({"green", "purple", "1 0", "1 0 0 1 1", "blue"}, "cell");
+    EXPECT_EQ(list, (std::vector<Color>{Color::Green(), Color::Blue()}));
+    EXPECT_TRUE(capture.Contains(ew::LogLevel::Error, "cell: not a colour: 'purple'"));
+    EXPECT_TRUE(capture.Contains(ew::LogLevel::Error, "'1 0'"));
 }
 
 }  // namespace
