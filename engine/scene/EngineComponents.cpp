@@ -4,6 +4,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelSubmesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace ew {
@@ -13,8 +20,15 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody");
     registry.Register<Animator>("Animator");
     registry.Register<Animation>("Animation");
-    // Renderers, lights, cameras, audio sources and UI widgets join this list
-    // as their components land in the engine.
+    registry.Register<MeshFilter>("MeshFilter");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<Model>("Model");
+    registry.Register<ModelSubmesh>("ModelSubmesh");
+    // Audio sources and UI widgets join this list as their components land in
+    // the engine.
 }
 
 }  // namespace ew
