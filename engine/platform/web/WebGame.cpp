@@ -19,19 +19,20 @@ namespace ew {
 
 namespace {
 
+// The build preloads the repository's assets folder here (cmake/Web.cmake).
+constexpr const char* kAssetRoot = "/assets";
+
 // Everything the running page holds. Made once and never destroyed: the page
 // ends without telling the program, and every write has reached localStorage
 // by the end of its frame anyway.
+
 struct WebGameState {
     PreferenceStore prefs{std::make_unique<LocalStoragePreferenceStorage>()};
     World world;
     WebPlatform platform;
 };
 
-}  // namespace
-
-int RunWebGame(SceneBuilder firstScene) {
-    const WebPageOptions options = WebPageOptions::Parse(WebPlatform::QueryString());
+WebGameState& Start(const WebPageOptions& options) {
     auto* game = new WebGameState();
     SetPrefs(&game->prefs);
     World& world = game->world;
@@ -39,24 +40,40 @@ int RunWebGame(SceneBuilder firstScene) {
     if (options.echoInput) world.System<InputEcho>();
     world.System<RenderSystem>();
     world.System<PreferenceFlusher>();
+    return *game;
+}
 
+int Show(WebGameState& game, const WebPageOptions& options) {
+    WebPlatform::Options platformOptions;
+    platformOptions.dprCap = options.dprCap;
+    if (!game.platform.Open(platformOptions)) return 1;
+    if (options.samples >= 0) game.platform.device()->SetScreenSamples(options.samples);
+    game.platform.Attach(game.world);
+    game.platform.Run(game.world);
+    return 0;
+}
+
+}  // namespace
+
+int RunWebGame(SceneBuilder firstScene) {
+    const WebPageOptions options = WebPageOptions::Parse(WebPlatform::QueryString());
+    WebGameState& game = Start(options);
     bool shown = false;
     if (!options.level.empty()) {
-        auto& scenes = world.System<SceneManager>();
-        // The build preloads the repository's assets folder as /assets.
-        scenes.SetAssetRoot("/assets");
+        auto& scenes = game.world.System<SceneManager>();
+        scenes.SetAssetRoot(kAssetRoot);
         shown = scenes.LoadSceneAsync(options.level);
         if (!shown) Log::Error("web: level '", options.level, "' cannot be opened; showing the first scene");
     }
-    if (!shown && firstScene) firstScene(world);
+    if (!shown && firstScene) firstScene(game.world);
+    return Show(game, options);
+}
 
-    WebPlatform::Options platformOptions;
-    platformOptions.dprCap = options.dprCap;
-    if (!game->platform.Open(platformOptions)) return 1;
-    if (options.samples >= 0) game->platform.device()->SetScreenSamples(options.samples);
-    game->platform.Attach(world);
-    game->platform.Run(world);
-    return 0;
+int RunWebGame(GameStarter start) {
+    const WebPageOptions options = WebPageOptions::Parse(WebPlatform::QueryString());
+    WebGameState& game = Start(options);
+    if (start) start(game.world, options.level);
+    return Show(game, options);
 }
 
 }  // namespace ew

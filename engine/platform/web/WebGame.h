@@ -7,17 +7,28 @@
 //
 //   int main() { return ew::RunWebGame(&BuildFirstScene); }
 //
+// A game that sets up more itself (registers its component types, loads its
+// data, picks its first level) passes a starter instead, which gets the world
+// with its engine systems and the ?level= name ("" when none), with the
+// assets preloaded under "/assets":
+//
+//   int main() { return ew::RunWebGame(&StartGame); }   // void StartGame(ew::World&, const std::string&)
+//
 // RunWebGame returns at once (0) and the frames go on: the world, the store
 // and the platform live as long as the page. It returns 1 (logged) when the
 // page has no WebGL2. A level that cannot be loaded is logged and the first
 // scene shows instead. Browser builds only.
+
+#include <string>
 
 namespace ew {
 
 class World;
 
 using SceneBuilder = void (*)(World& world);
+using GameStarter = void (*)(World& world, const std::string& level);
 
 int RunWebGame(SceneBuilder firstScene);
+int RunWebGame(GameStarter start);
 
 }  // namespace ew
