@@ -684,7 +684,13 @@ void Controller::ChangeColor() {
             StartRoutine(ChangeLight());
             break;
         case OrbState::Pick:
-            if (!_firefly) break;
+            if (!_firefly) {
+                // The orb went out of reach before the paw got there: the
+                // action ends rather than wait for an orb that is gone.
+                _fireflyState = OrbState::None;
+                _moving = false;
+                break;
+            }
             _fireflyColor = _firefly->color;
             // Held apart from the orb within reach: hiding the orb ends the
             // contact, which clears that.

@@ -214,6 +214,22 @@ TEST_F(LanternOrb, ExchangeLeavesTheOrbInPlaceWithTheCarriedColour) {
     EXPECT_EQ(canvas.Count(GameManager::SOUND_FIREFLY_ADD), 2);
 }
 
+TEST_F(LanternOrb, OrbGoneBeforeThePawGetsThereEndsTheAction) {
+    Firefly& orb = board.Orb(1, 0, Color::Green());
+    Start();
+    Walk(0, 1);
+    GameManager::Use = true;
+    board.Frames(2);
+    ASSERT_EQ(board.hero->fireflyState(), OrbState::Pick);
+    board.world.Destroy(orb.gameObject());
+    board.Settle();
+    EXPECT_EQ(board.hero->fireflyState(), OrbState::None);
+    EXPECT_FALSE(board.hero->moving());
+    EXPECT_EQ(board.hero->fireflyColor(), Color::Black());
+    Walk(0, 1);
+    EXPECT_EQ(board.HeroPos().x, 2.0f) << "the hero walks on";
+}
+
 TEST_F(LanternOrb, SubmitHeldOverFromAPauseDoesNotAct) {
     board.Orb(0, 0, Color::Green());
     Start();
