@@ -6,10 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/Firefly.h"
 #include "board/GhostCellScript.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
+#include "engine/render/Light.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/Renderer.h"
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
 #include "hero/Controller.h"
@@ -36,6 +40,9 @@ protected:
     void SetUp() override {
         ew::AnimationLibrary::Shared().LoadFile(EW_SOURCE_DIR "/assets/anim/hero.anim");
         ew::AnimationLibrary::Shared().LoadFile(EW_SOURCE_DIR "/assets/anim/orb.anim");
+        ew::ModelLibrary& models = ew::ModelLibrary::Shared();
+        if (models.directory() != EW_SOURCE_DIR "/assets/models")
+            models.SetDirectory(EW_SOURCE_DIR "/assets/models");
         GameManager::ActiveWorld = 1;
         GameManager::HardMode = false;
         GameManager::LevelStarted = false;
@@ -61,6 +68,11 @@ TEST_F(HeroReplay, GhostBridgeIsCrossedWithAnOrbAndAColourChange) {
     h.Step(30);
     EXPECT_EQ(GameManager::GameState, States::Game);
     EXPECT_EQ(hero->transform().position().z, 0.0f);
+    // The prefab's parts show the orb's colour.
+    Firefly* orb = h.Get<Firefly>("orb");
+    ASSERT_TRUE(orb && orb->lightColor && orb->matRenderer);
+    EXPECT_EQ(orb->lightColor->color, ew::Color::Green());
+    EXPECT_EQ(orb->matRenderer->material(0).GetColor("_BaseColor"), ew::Color::Green());
 
     h.Step(165);  // frame 195: the orb taken, on the first ghost cell
     EXPECT_EQ(hero->fireflyColor(), ew::Color::Green());
@@ -69,6 +81,9 @@ TEST_F(HeroReplay, GhostBridgeIsCrossedWithAnOrbAndAColourChange) {
     ASSERT_TRUE(h.StepUntil([&] { return hero->transform().position().x == 5.0f && !hero->moving(); }, 300));
     EXPECT_EQ(hero->lightState(), LightState::Blue);
     EXPECT_EQ(hero->lightColor(), ew::Color(0, 1, 1, 1));
+    ASSERT_TRUE(hero->Lantern && hero->LanternMesh);
+    EXPECT_EQ(hero->Lantern->color, ew::Color(0, 1, 1, 1));
+    EXPECT_EQ(hero->LanternMesh->material(1).GetColor("_Color"), ew::Color(0, 1, 1, 1));
     EXPECT_TRUE(hero->isGrounded());
     EXPECT_NEAR(hero->transform().position().y, 0.5f, 1e-3f);
 }
