@@ -31,12 +31,9 @@ set(EW_BUILD_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 # Coroutines come from <experimental/coroutine> here (engine/core/Coroutine.h);
 # clang 14 warns that it is deprecated on every use.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# Routines resume each other by symmetric transfer (an await_suspend that
-# returns the next coroutine), which clang 14 always lowers to a guaranteed
-# tail call; WebAssembly has those only with the tail-call feature (browsers
-# since 2023: Chrome 112, Firefox 121, Safari 18.2).
-add_compile_options(-mtail-call)
-add_link_options(-mtail-call)
+# Routines hand control to each other through the scheduler's resume loop,
+# not symmetric transfer, so no WebAssembly tail-call feature is needed and
+# older phone browsers run the game.
 # The preference document and the scene parser catch parse errors; without
 # this every throw would abort the page.
 add_compile_options(-fexceptions)

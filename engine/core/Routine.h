@@ -40,9 +40,13 @@ public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
+    // Handing control to an awaited routine and back goes through the
+    // scheduler's resume loop (a trampoline) rather than symmetric transfer:
+    // WebAssembly without tail calls cannot guarantee the latter, and the
+    // loop keeps the stack flat either way.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle self) noexcept;
+        void await_suspend(Handle self) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -61,7 +65,7 @@ public:
     struct ChildAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
 

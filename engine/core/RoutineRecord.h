@@ -23,6 +23,7 @@ struct RoutineRecord {
     double until = 0.0;          // for Seconds (game time) and Realtime (unscaled time)
     std::uint64_t passMark = 0;  // the pass during which it started waiting
     std::function<bool()> predicate;
+    bool handOff = false;  // the leaf changed without waiting: resume the new leaf at once
     bool running = false;
     bool finished = false;
     bool stopped = false;

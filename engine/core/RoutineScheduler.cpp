@@ -11,23 +11,28 @@
 
 namespace ew {
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle self) noexcept {
     promise_type& promise = self.promise();
+    RoutineRecord* record = promise.record;
+    if (!record) return;
     if (promise.continuation) {
-        if (promise.record) promise.record->leaf = promise.continuation;
-        return promise.continuation;
+        // Back to the routine that awaited this one.
+        record->leaf = promise.continuation;
+        record->handOff = true;
+    } else {
+        record->finished = true;
     }
-    if (promise.record) promise.record->finished = true;
-    return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& childPromise = child.promise();
     assert(!childPromise.continuation && "a routine can be awaited only once");
     childPromise.record = parent.promise().record;
     childPromise.continuation = parent;
-    if (childPromise.record) childPromise.record->leaf = child;
-    return child;
+    if (RoutineRecord* record = childPromise.record) {
+        record->leaf = child;
+        record->handOff = true;
+    }
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -90,7 +95,12 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
     record.predicate = nullptr;
     record.running = true;
     ++passDepth_;
-    record.leaf.resume();
+    // Run the leaf; when it hands control to a routine it awaits (or back to
+    // the one that awaited it), run that one, until something really waits.
+    do {
+        record.handOff = false;
+        record.leaf.resume();
+    } while (record.handOff && !record.finished);
     --passDepth_;
     record.running = false;
     if (record.finished || record.stopped) Retire(record);

@@ -257,3 +257,29 @@ TEST_F(RoutineTest, ARoutineStartedOnAnotherBehaviourBelongsToIt) {
 
 }  // namespace
 }  // namespace ew
+
+namespace ew {
+namespace {
+
+Routine Instant(int* count) {
+    ++*count;
+    co_return;
+}
+
+Routine ManyInstantChildren(int* count, int n) {
+    for (int i = 0; i < n; ++i)
+        co_await Instant(count);
+    co_await WaitFrame{};
+    ++*count;
+}
+
+TEST_F(RoutineTest, AwaitingManyChildrenThatEndAtOnceKeepsTheStackFlat) {
+    int count = 0;
+    host.StartRoutine(ManyInstantChildren(&count, 200000));
+    EXPECT_EQ(count, 200000);
+    Frames(1);
+    EXPECT_EQ(count, 200001);
+}
+
+}  // namespace
+}  // namespace ew
