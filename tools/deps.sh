@@ -11,6 +11,8 @@ PACKAGES=(
     nlohmann-json3-dev libglm-dev libstb-dev
     # window, input and OpenGL ES (Mesa's software rasteriser renders headless)
     libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+    # the browser build and its test in headless Chromium
+    emscripten nodejs chromium librsvg2-bin
 )
 
 missing=()
@@ -20,7 +22,17 @@ for pkg in "${PACKAGES[@]}"; do
     fi
 done
 
+install_npm_packages() {
+    # playwright-core drives Debian's chromium in the browser test (no browser download).
+    local root
+    root="$(cd "$(dirname "$0")/.." && pwd)"
+    if [ -f "$root/package-lock.json" ] && [ ! -d "$root/node_modules/playwright-core" ]; then
+        (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+    install_npm_packages
     exit 0
 fi
 
@@ -31,3 +43,4 @@ fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_npm_packages
