@@ -36,3 +36,24 @@ void CanvasCalls::FireflyHintDisable() {
 bool CanvasCalls::IsAmuletShown() {
     return listener_ != nullptr && listener_->IsAmuletShown();
 }
+void CanvasCalls::SetTrainingOff() {
+    if (listener_) listener_->SetTrainingOff();
+}
+void CanvasCalls::DeleteLoopedSounds() {
+    if (listener_) listener_->DeleteLoopedSounds();
+}
+void CanvasCalls::SetLevelEndPanel() {
+    if (listener_) listener_->SetLevelEndPanel();
+}
+void CanvasCalls::SetMap() {
+    if (listener_) listener_->SetMap();
+}
+void CanvasCalls::GallerySetArchive(int32_t archiveNum, bool buttonsActive) {
+    if (listener_) listener_->GallerySetArchive(archiveNum, buttonsActive);
+}
+void CanvasCalls::GallerySetImage(int32_t num) {
+    if (listener_) listener_->GallerySetImage(num);
+}
+void CanvasCalls::CookiesCountText(const std::string& text) {
+    if (listener_) listener_->CookiesCountText(text);
+}

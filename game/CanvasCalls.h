@@ -12,6 +12,7 @@
 // (CanvasCalls::Scoped does both for tests).
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "game/CanvasListener.h"
@@ -40,6 +41,13 @@ public:
     static void FireflyHintDisable();
     // False without a listener: a level on its own has no display, so no amulet.
     static bool IsAmuletShown();
+    static void SetTrainingOff();
+    static void DeleteLoopedSounds();
+    static void SetLevelEndPanel();
+    static void SetMap();
+    static void GallerySetArchive(int32_t archiveNum, bool buttonsActive);
+    static void GallerySetImage(int32_t num);
+    static void CookiesCountText(const std::string& text);
 
     // Installs a listener for its own lifetime.
     class Scoped {

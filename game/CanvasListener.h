@@ -1,12 +1,14 @@
 #pragma once
 // CanvasListener: everything the board and the hero ask of the canvas (its
-// sounds, the level display's amulet and orb hint, restarts), as one
+// sounds, the level display's amulet, orb hint and cookie counter, restarts,
+// the level-end panel, the world maps and the gallery), as one
 // interface. CanvasCalls forwards each request to the installed listener; a
 // test installs a recorder to see what a level would have played and shown
 // without a canvas, and the canvas installs itself once it has these
 // operations. Default implementations ignore every call.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Math.h"
 
@@ -28,4 +30,18 @@ public:
     // Whether the level display shows the amulet; the touch handler's colour
     // swipes count only then.
     virtual bool IsAmuletShown() { return false; }
+
+    // The level's end and the hub's portals: the tutorial panel closes, looped
+    // sounds stop, the level-end panel opens (it judges a hardcore run and
+    // saves the progress), a portal opens the map of GameManager::ActiveWorld.
+    virtual void SetTrainingOff() {}
+    virtual void DeleteLoopedSounds() {}
+    virtual void SetLevelEndPanel() {}
+    virtual void SetMap() {}
+    // The gallery learns which archive image was just found: its page (0 to
+    // 3) with the page's buttons on or off, then the image on that page.
+    virtual void GallerySetArchive(int32_t /*archiveNum*/, bool /*buttonsActive*/) {}
+    virtual void GallerySetImage(int32_t /*num*/) {}
+    // The level display's cookie counter, such as "3/5".
+    virtual void CookiesCountText(const std::string& /*text*/) {}
 };

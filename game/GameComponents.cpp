@@ -5,8 +5,10 @@
 #include "board/CellParticles.h"
 #include "board/CellPit.h"
 #include "board/CellRotateScript.h"
+#include "board/CookieScript.h"
 #include "board/EnterGateScript.h"
 #include "board/ExitGridScript.h"
+#include "board/FinishCellScript.h"
 #include "board/GridScript.h"
 #include "board/MeltingCellScript.h"
 #include "board/SlidingCellScript.h"
@@ -32,6 +34,9 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     registry.Register<CellRotateScript>("CellRotateScript");
     registry.Register<CellLook>("CellLook");
     registry.Register<CellParticles>("CellParticles");
+    // The finish cell (and hub portal) and the collectibles.
+    registry.Register<FinishCellScript>("FinishCellScript");
+    registry.Register<CookieScript>("CookieScript");
 
     // Interface: the phone's board gestures on the game camera.
     registry.Register<TouchController>("TouchController");
