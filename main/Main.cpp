@@ -7,6 +7,7 @@
 //   emberwick                         a window (SDL; SDL_VIDEODRIVER=offscreen works without X)
 //   emberwick --level test-trap       assets/levels/test-trap.level (or a scene of that name)
 //   emberwick --model raccoon         one model on a stone cell, to look at it (--yaw DEG turns it)
+//   emberwick --demo                  the demo board
 //   emberwick --fullscreen
 //   emberwick --headless --frames 120 no window, no GPU (EGL surfaceless)
 //   emberwick --screenshot out.png --frames 30   writes the picture after 30 frames and exits
@@ -71,6 +72,7 @@ struct Options {
     std::string input;
     std::string assets;
     float modelYaw = -35.0f;
+    bool demo = false;
     int frames = -1;
     int width = 1280;
     int height = 720;
@@ -101,6 +103,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.width = std::atoi(argv[++i]);
         } else if (arg == "--height" && hasValue) {
             o.height = std::atoi(argv[++i]);
+        } else if (arg == "--demo") {
+            o.demo = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--fullscreen") {
@@ -176,7 +180,7 @@ std::string FirstTestLevel(const std::string& root) {
 void DressCamera(ew::Camera& camera) {
     camera.skyTopColor = ew::Color(0.42f, 0.58f, 0.86f);
     camera.skyHorizonColor = ew::Color(0.98f, 0.83f, 0.70f);
-    camera.groundColor = ew::Color(0.36f, 0.45f, 0.66f);
+    camera.groundColor = ew::Color(0.24f, 0.31f, 0.52f);
 }
 
 ew::GameObject& AddSun(ew::World& world, ew::SceneManager* scenes) {
@@ -204,7 +208,7 @@ LevelView AddLevelView(ew::World& world, ew::SceneManager& scenes) {
     auto& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag(std::string(Tags::MainCamera));
     auto& camera = cameraObject.AddComponent<ew::Camera>();
-    camera.fieldOfView = 30.0f;
+    camera.fieldOfView = 25.0f;
     DressCamera(camera);
     // The first camera facing: 7 back along x, 4 along z, 4.3 up, looking
     // down 25 degrees at the hero (who starts one cell further along z).
@@ -395,7 +399,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "emberwick: no model '%s' (see the error above)\n", options.model.c_str());
             return 1;
         }
-    } else {
+    } else if (!options.demo) {
         const std::string level = options.level.empty() ? FirstTestLevel(root) : options.level;
         if (!level.empty()) {
             const LevelView view = AddLevelView(world, scenes);
@@ -412,6 +416,8 @@ int main(int argc, char** argv) {
         } else {
             BuildDemoScene(world);
         }
+    } else {
+        BuildDemoScene(world);
     }
     // The level wakes at the end of the first frame; settle it right after.
     auto settle = [&](long long done) {

@@ -3,6 +3,12 @@
 # the game renders through EGL surfaceless on Mesa's software rasteriser.
 #   tools/screenshot.sh [out-folder]      (default: out/screenshots)
 # Builds the game first (build directory: $BUILD_DIR, default build/).
+#
+# The level shots play assets/levels/test-trap.level with the replay
+# tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
+# cell under its red lantern, the same after the lantern turned blue (the
+# trap cell solid), and with a red orb carried (blue + red). The model shots
+# show each model on a stone cell.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/out/screenshots}"
@@ -11,11 +17,18 @@ mkdir -p "$out"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target emberwick
 game="$build/main/emberwick"
-# Each shot: a name and the game's options. The demo board shows until the
-# scene loader brings the levels.
+replay="$root/tools/screenshot-trap.replay"
+# Each shot: a name and the game's options.
 shots=(
-    "demo|--frames 90"
-    "demo-no-shadows|--frames 90 --no-shadows"
+    "trap-red|--level test-trap --input $replay --frames 110"
+    "trap-blue|--level test-trap --input $replay --frames 200"
+    "trap-orb|--level test-trap --input $replay --frames 330"
+    "ghost-bridge|--level test-ghost-bridge --frames 60"
+    "walk|--level test-walk --frames 60"
+    "model-raccoon|--model raccoon --frames 2"
+    "model-raccoon-back|--model raccoon --yaw 150 --frames 2"
+    "model-orb|--model orb --frames 2"
+    "demo|--demo --frames 90"
 )
 for shot in "${shots[@]}"; do
     name="${shot%%|*}"
