@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -192,7 +194,8 @@ TEST(SceneLoader, MissingFileAndBrokenPrefabsAreErrors) {
     EXPECT_NE(missing.error.find("NoSuchLevel.level:0: cannot read the file"), std::string::npos);
 
     // A broken prefab file names both the line that uses it and its own bad line.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ew-scene-prefabs";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ew-scene-prefabs-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "Loop.prefab") << "object Loop\n    place Loop 0 0 0\n";
     std::ofstream(dir / "Bad.prefab") << "# comment\nobject Bad\n    component Nope\n";

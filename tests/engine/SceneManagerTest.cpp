@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "tests/support/Harness.h"
@@ -29,7 +31,8 @@ void RegisterAll(ComponentRegistry& registry) {
 class SceneManagerFixture : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / "ew-scene-manager";
+        // One folder per process: CTest runs the fixture's tests side by side.
+        root_ = std::filesystem::temp_directory_path() / ("ew-scene-manager-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "scenes");
         std::filesystem::create_directories(root_ / "levels");
