@@ -235,13 +235,16 @@ void SettleLevel(ew::World& world, ew::GameObject& ownCamera) {
 bool BuildModelView(ew::World& world, const std::string& name, float yaw) {
     std::string error;
     if (!ew::ModelLibrary::Shared().Get(name, error)) return false;
+    // Cells stand on the stone cell, so they get a wider view than the hero.
+    const bool isCell = name.rfind("cell", 0) == 0 || name.rfind("ghost", 0) == 0;
     auto& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag(std::string(Tags::MainCamera));
     auto& camera = cameraObject.AddComponent<ew::Camera>();
     camera.fieldOfView = 24.0f;
     DressCamera(camera);
-    cameraObject.transform().SetPosition(ew::Vector3(-1.9f, 1.9f, 2.6f));
-    cameraObject.transform().LookAt(ew::Vector3(0.0f, 0.35f, 0.0f));
+    cameraObject.transform().SetPosition(isCell ? ew::Vector3(-3.1f, 3.3f, 4.3f)
+                                                : ew::Vector3(-1.9f, 1.9f, 2.6f));
+    cameraObject.transform().LookAt(isCell ? ew::Vector3(0.0f, 0.3f, 0.0f) : ew::Vector3(0.0f, 0.35f, 0.0f));
     AddSun(world, nullptr);
     std::string stone;
     if (ew::ModelLibrary::Shared().Get("cell-stone", stone)) {
@@ -250,7 +253,6 @@ bool BuildModelView(ew::World& world, const std::string& name, float yaw) {
         cell.AddComponent<ew::Model>("cell-stone");
     }
     auto& shown = world.CreateObject(name);
-    const bool isCell = name.rfind("cell", 0) == 0 || name.rfind("ghost", 0) == 0;
     shown.transform().SetPosition(isCell ? ew::Vector3(0.0f, 0.5f, 0.0f) : ew::Vector3(0.0f, 0.0f, 0.0f));
     shown.transform().SetEulerAngles(ew::Vector3(0.0f, yaw, 0.0f));
     shown.AddComponent<ew::Model>(name);

@@ -28,6 +28,8 @@ shots=(
     "model-raccoon|--model raccoon --frames 2"
     "model-raccoon-back|--model raccoon --yaw 150 --frames 2"
     "model-orb|--model orb --frames 2"
+    "model-ghost-two-part|--model ghost-cell-two-part --frames 2"
+    "model-switch|--model cell-switch --frames 2"
     "demo|--demo --frames 90"
 )
 for shot in "${shots[@]}"; do

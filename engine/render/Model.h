@@ -20,6 +20,10 @@
 // Otherwise the parts are built when the component wakes. Setting another
 // model replaces the parts the previous one made.
 //
+// The names come from ModelLibrary::Shared(), whose directory is
+// "assets/models" from the working folder unless the game (or a test) sets
+// it next to the scene manager's asset root.
+//
 // Bad input: a scene naming a model that does not exist is a load error of
 // the scene file (the loader lists the names there are); in code, an unknown
 // or broken model logs its error once and builds nothing.
