@@ -1,7 +1,9 @@
 #include "tests/support/Harness.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/InputConfig.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/ModelLibrary.h"
 
 #ifndef EW_SOURCE_DIR
 #define EW_SOURCE_DIR "."
@@ -14,6 +16,11 @@ Harness::Harness(Registration registerComponents) : world_(std::make_unique<Worl
     world_->System<InputSystem>();
     scenes_ = &world_->System<SceneManager>();
     scenes_->SetAssetRoot(EW_SOURCE_DIR "/assets");
+    // Prefabs name their models, which the game reads from the same folder.
+    ModelLibrary::Shared().SetDirectory(EW_SOURCE_DIR "/assets/models");
+    // The game's named controls ("Submit", "Cancel", ...), as the game loads them.
+    if (auto controls = InputConfig::LoadFile(EW_SOURCE_DIR "/assets/input/controls.cfg"))
+        Input::SetConfig(*controls);
     if (registerComponents) registerComponents(scenes_->registry());
 }
 
