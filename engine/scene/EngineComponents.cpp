@@ -1,5 +1,7 @@
 #include "engine/scene/EngineComponents.h"
 
+#include "engine/ui/UiComponents.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,6 +29,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<Model>("Model");
     registry.Register<ModelSubmesh>("ModelSubmesh");
+    RegisterUiComponents(registry);
     // Audio sources and UI widgets join this list as their components land in
     // the engine.
 }
