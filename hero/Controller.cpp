@@ -1,9 +1,19 @@
 #include "hero/Controller.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "board/CellGateScript.h"
+#include "board/CookieScript.h"
+#include "board/EnterGateScript.h"
 #include "board/Firefly.h"
 #include "board/GhostCellScript.h"
+#include "board/OilCell.h"
+#include "board/SlidingCellScript.h"
+#include "board/TeleportCube.h"
+#include "board/TravalatorCube.h"
+#include "board/TravalatorSwitch.h"
+#include "board/TwoSidedMirrorCube.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +28,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/CanvasCalls.h"
@@ -53,6 +64,9 @@ void Controller::DescribeFields(ew::FieldTable& f) {
     f.Add("LanternMesh", LanternMesh);
     f.Add("OrbTemplate", OrbTemplate);
     f.Add("Fox", Fox);
+    f.Add("renderers", renderers);
+    f.Add("NormalMaterial", NormalMaterial);
+    f.Add("TeleportMaterial", TeleportMaterial);
 }
 
 void Controller::DescribeAnimationEvents(ew::AnimationEventTable& t) {
@@ -287,6 +301,9 @@ ew::Routine Controller::HeroGo(int32_t coordX, int32_t coordZ) {
     {
         const ew::Vector3 dir = glm::normalize(ew::Vector3(coordX, 0.0f, coordZ));
         if (Blocked({P.x, transform().position().y + 0.5f, P.z}, dir)) {
+            // A slide, oil or walkway that runs into something ends here too:
+            // a flag left set would keep every later move from starting.
+            _oil = _sliding = _travalator = false;
             _moving = false;
             _rotationGo = {};
             co_return;
@@ -350,6 +367,8 @@ ew::Routine Controller::HeroGo(int32_t coordX, int32_t coordZ) {
     }
     _moving = false;
 
+    _stepX = sx;
+    _stepZ = sz;
     ArrivalReactions();
     if (_sliding || _oil || _travalator || _isTeleporting) co_return;
 
@@ -384,7 +403,127 @@ GhostCellScript* Controller::GhostCellOf(ew::Collider& col) {
 }
 
 void Controller::ArrivalReactions() {
-    // The sliding, oil, walkway and teleport cells react here when they arrive.
+    ew::Collider* below = nullptr;
+    if (!Cast(transform().position() + kUp * 0.5f, kDown, 1.5f, below)) return;
+    ew::GameObject& cell = below->gameObject();
+
+    // Ice and oil push the hero on; a push of nothing (a sliding cell
+    // without SlidingPos, oil reached without a step) would have the next
+    // move end where it starts and push again at once, for ever.
+    if (below->CompareTag(Tags::SlidingCell)) {
+        const SlidingCellScript* ice = cell.GetComponentInParent<SlidingCellScript>();
+        const int32_t x = ice ? ice->StepX() : 0;
+        const int32_t z = ice ? ice->StepZ() : 0;
+        if (x != 0 || z != 0) {
+            _sliding = true;
+            SetTrigger("Sliding");
+            CanvasCalls::PlaySound(GameManager::SOUND_RACCOON_SLIDING,
+                                   GameManager::VOLUME_SOUND_RACCOON_SLIDING);
+            HeroGoVoid(x, z);
+        }
+    } else if (OilCell::Is(*below) && (_stepX != 0 || _stepZ != 0)) {
+        _oil = true;
+        SetTrigger("Sliding");
+        CanvasCalls::PlaySound(GameManager::SOUND_RACCOON_SLIDING, GameManager::VOLUME_SOUND_RACCOON_SLIDING);
+        HeroGoVoid(_stepX, _stepZ);
+    }
+
+    if (below->CompareTag(Tags::TravalatorCell)) {
+        const TravalatorCube* walkway = cell.GetComponentInParent<TravalatorCube>();
+        if (walkway && (walkway->GetCoordX() != 0 || walkway->GetCoordZ() != 0)) {
+            _travalator = true;
+            TurnRaccoon(walkway->GetCoordZ(), walkway->GetCoordX());
+        }
+    } else if (below->CompareTag(Tags::TeleportCell)) {
+        TeleportCube* cube = cell.GetComponentInParent<TeleportCube>();
+        if (cube && cube->CanSend(Fox.get())) {
+            _isTeleporting = true;
+            _teleportPosition = cube->Destination();
+            cube->Teleport();
+            StartRoutine(Teleporting(cube->teleportCube));
+        }
+    }
+}
+
+ew::Routine Controller::Teleporting(ew::Ref<TeleportCube> cube) {
+    CanvasCalls::PlaySound(GameManager::SOUND_TELEPORT, GameManager::VOLUME_SOUND_TELEPORT);
+    SetTeleportLook(true);
+
+    // The raccoon dissolves where it stands...
+    float t = 0.0f;
+    do {
+        t += StepTime();
+        SetDissolve(2.0f * t);
+        co_await ew::WaitFixed{};
+    } while (t < 0.5f);
+
+    // ... is moved while unseen, and the camera glides after it rather than
+    // jump, so the player sees where it went.
+    SetDissolve(1.0f);
+    transform().SetPosition(_teleportPosition + ew::Vector3(0.0f, 0.5f, 0.0f));
+    const ew::Vector3 end = transform().position() + _camPosition;
+    const ew::Vector3 start = _camera ? _camera->position() : end;
+    t = 0.0f;
+    do {
+        t += StepTime();
+        if (_camera) _camera->SetPosition(start + (end - start) * std::min(2.0f * t, 1.0f));
+        co_await ew::WaitFixed{};
+    } while (t < 0.5f);
+    if (_camera) _camera->SetPosition(end);
+
+    // ... and comes back out of the partner's swirl.
+    t = 0.5f;
+    if (cube) cube->Teleport();
+    do {
+        t -= StepTime();
+        SetDissolve(2.0f * t);
+        co_await ew::WaitFixed{};
+    } while (t > 0.0f);
+    SetDissolve(0.0f);
+    SetTeleportLook(false);
+    _isTeleporting = false;
+}
+
+void Controller::SetTeleportLook(bool on) {
+    if (on) {
+        // The scene's list, or every mesh of the raccoon (its lantern too).
+        _teleportRenderers = renderers;
+        if (_teleportRenderers.empty()) {
+            for (ew::MeshRenderer* r : gameObject().GetComponentsInChildren<ew::MeshRenderer>())
+                _teleportRenderers.emplace_back(r);
+        }
+        _normalShaders.clear();
+        for (const ew::Ref<ew::Renderer>& ref : _teleportRenderers) {
+            std::vector<std::string>& shaders = _normalShaders.emplace_back();
+            if (!ref) continue;
+            for (ew::Material& m : ref->materials()) {
+                shaders.push_back(m.shader());
+                m.SetShader(TeleportMaterial);
+            }
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < _teleportRenderers.size() && i < _normalShaders.size(); ++i) {
+        ew::Renderer* r = _teleportRenderers[i].get();
+        if (!r) continue;
+        std::vector<ew::Material>& materials = r->materials();
+        for (std::size_t k = 0; k < materials.size() && k < _normalShaders[i].size(); ++k)
+            materials[k].SetShader(NormalMaterial.empty() ? _normalShaders[i][k] : NormalMaterial);
+    }
+    _teleportRenderers.clear();
+    _normalShaders.clear();
+}
+
+void Controller::SetDissolve(float amount) {
+    for (const ew::Ref<ew::Renderer>& ref : _teleportRenderers) {
+        if (!ref) continue;
+        for (ew::Material& m : ref->materials()) {
+            // The game's own name for the amount, and the one the engine's
+            // dissolve shader reads; 0 shows the raccoon whole, 1 not at all.
+            m.SetFloat("_Dissitive", amount);
+            m.SetFloat("_Dissolve", amount);
+        }
+    }
 }
 
 ew::Routine Controller::HeroTurnNew(int32_t moveX, int32_t moveZ) {
@@ -577,14 +716,77 @@ void Controller::OnTriggerEnter(ew::Collider& other) {
     _allSteps = FromStepSurface(StepSurfaceForTag(other.tag()), _allSteps);
 }
 
-bool Controller::CellTriggerEnter(ew::Collider& /*other*/) {
+bool Controller::CellTriggerEnter(ew::Collider& other) {
     // Switches, walkway switches, death volumes and dialog triggers answer
     // here; true when one did, so the footstep surface stays.
+    ew::GameObject& object = other.gameObject();
+    if (other.CompareTag(Tags::CellSwitch)) {
+        if (CellGateScript* gates = object.GetComponent<CellGateScript>()) {
+            gates->OnSwitch();
+        } else if (EnterGateScript* entry = object.GetComponent<EnterGateScript>()) {
+            entry->OnSwitch();
+        }
+        return true;
+    }
+    if (other.CompareTag(Tags::TravalatorSwitch)) {
+        if (TravalatorSwitch* sw = object.GetComponent<TravalatorSwitch>()) sw->OnSwitch();
+        return true;
+    }
+    // The hero's body, legs and trigger volume all reach into a volume; the
+    // first of them is the hero walking in, the others must not restart the
+    // level or start the dialog again.
+    if (other.CompareTag(Tags::DeathBox)) {
+        if (VolumeEntered(other) && CanvasCalls::Present()) CanvasCalls::Restart(true);
+        return true;
+    }
+    if (other.CompareTag(Tags::DialogTrigger)) {
+        if (VolumeEntered(other) && CanvasCalls::Present()) DialogTriggerEntered(object);
+        return true;
+    }
     return false;
 }
 
-void Controller::CellTriggerExit(ew::Collider& /*other*/) {
+void Controller::DialogTriggerEntered(ew::GameObject& /*trigger*/) {
+    // The dialogs are not in the game yet; their trigger will start its
+    // dialog from here (SetDialog) once they are.
+}
+
+void Controller::CellTriggerExit(ew::Collider& other) {
     // Switches lift their buttons and mirror cubes turn when the hero leaves them.
+    ew::GameObject& object = other.gameObject();
+    if (other.CompareTag(Tags::CellSwitch)) {
+        // An entry-gate switch stays down: it closed the way back for good.
+        if (CellGateScript* gates = object.GetComponent<CellGateScript>()) gates->OffSwitch();
+    } else if (other.CompareTag(Tags::TravalatorSwitch)) {
+        if (TravalatorSwitch* sw = object.GetComponent<TravalatorSwitch>()) sw->OffSwitch();
+    } else if (other.CompareTag(Tags::TwoSidedMirrorCell)) {
+        if (TwoSidedMirrorCube* mirror = object.GetComponent<TwoSidedMirrorCube>()) mirror->RotateCube();
+    } else if (other.CompareTag(Tags::DeathBox) || other.CompareTag(Tags::DialogTrigger)) {
+        VolumeLeft(other);
+    }
+}
+
+bool Controller::VolumeEntered(ew::Collider& volume) {
+    for (auto& [ref, count] : _volumeContacts) {
+        if (ref.get() == &volume) return ++count == 1;
+    }
+    // Volumes that are gone leave their entries behind; drop them here.
+    _volumeContacts.erase(std::remove_if(_volumeContacts.begin(), _volumeContacts.end(),
+                                         [](const auto& entry) { return !entry.first; }),
+                          _volumeContacts.end());
+    _volumeContacts.emplace_back(ew::Ref<ew::Collider>(&volume), 1);
+    return true;
+}
+
+void Controller::VolumeLeft(ew::Collider& volume) {
+    for (auto& [ref, count] : _volumeContacts) {
+        if (ref.get() == &volume && count > 0) --count;
+    }
+}
+
+void Controller::UpdateCookies() {
+    // The counting lives with the cookies; the snails count theirs here too.
+    CookieScript::UpdateCookies();
 }
 
 void Controller::OnTriggerExit(ew::Collider& other) {

@@ -18,20 +18,40 @@
 //
 // The hero's animations call Steps() at each footfall and ChangeColor(),
 // SphereAdd(), SphereDrop(), SphereChange() during the lantern and orb
-// actions (see assets/anim/hero.anim). The cells' arrival reactions and
-// contact reactions (slides, walkways, teleports, switches) hook in through
-// ArrivalReactions() and CellTriggerEnter/Exit().
+// actions (see assets/anim/hero.anim).
+//
+// The cells answer through two hooks. ArrivalReactions(), after every
+// one-cell move, looks at the cell under the hero: ice pushes it on by the
+// cell's SlidingPos (0.35 of its speed), oil lets it slide one more cell the
+// way it came (0.4), a walkway turns it and carries it one cell along the belt
+// (1.2), and a teleport sends it to the partner cube unless the fox stands
+// there (Teleporting: 0.5 s dissolving, 0.5 s of camera glide, 0.5 s
+// reappearing). A forced move ends on its cell and the reactions run again,
+// so chains of ice, oil strips and lines of walkways carry the hero on.
+// CellTriggerEnter/Exit() answer the trigger volume's contacts: gate and
+// entry-gate switches, walkway switches, death volumes (a restart through the
+// canvas), dialog triggers (DialogTriggerEntered, the dialog work's hook) and
+// mirror cubes, which turn when the hero leaves them. Cookies, melting cells
+// and the finish cell watch the hero themselves; UpdateCookies() counts a
+// cookie and opens the exit grid after the last one.
 //
 // Scene values: MaxSpeed (3), LegsCollider, Lantern (its Light), LanternMesh
-// (renderer whose second material follows the light), OrbTemplate, Fox.
+// (renderer whose second material follows the light), OrbTemplate, Fox,
+// renderers (the parts that dissolve in a teleport; none given: every mesh
+// of the hero), TeleportMaterial (the dissolving shader, "Dissolve"),
+// NormalMaterial (the shader they get back; empty: each its own).
 // Missing parts are skipped: without a camera nothing follows and taps do
 // nothing; without an animator the parameters are only remembered, and a
 // lantern or orb action then waits for events that only its clips send
-// (tests call ChangeColor() and the Sphere events themselves).
+// (tests call ChangeColor() and the Sphere events themselves). A sliding
+// cell without a push or a walkway without a direction carries nobody; a
+// teleport without a partner sends nobody; a forced move that runs into a
+// solid thing ends there and hands control back.
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationEventTarget.h"
@@ -56,6 +76,7 @@ class Transform;
 }  // namespace ew
 class Firefly;
 class GhostCellScript;
+class TeleportCube;
 
 class Controller : public ew::Behaviour, public ew::AnimationEventTarget {
 public:
@@ -69,6 +90,9 @@ public:
     ew::Ref<ew::Renderer> LanternMesh;
     ew::Ref<ew::GameObject> OrbTemplate;
     ew::Ref<ew::GameObject> Fox;
+    std::vector<ew::Ref<ew::Renderer>> renderers;
+    std::string NormalMaterial;
+    std::string TeleportMaterial = "Dissolve";
 
     void DescribeFields(ew::FieldTable& fields) override;
     void DescribeAnimationEvents(ew::AnimationEventTable& table) override;
@@ -115,6 +139,12 @@ public:
     // floors (switches, death volumes, dialog triggers, mirror cubes).
     bool CellTriggerEnter(ew::Collider& other);
     void CellTriggerExit(ew::Collider& other);
+    // The dialog work's hook: the hero walked into a dialog trigger while the
+    // canvas is there. It will start the trigger's dialog; until then nothing.
+    void DialogTriggerEntered(ew::GameObject& trigger);
+    // One cookie more (a cookie's or a snail's): the counter, and the exit
+    // grid opens once all the level's cookies are taken, and only then.
+    static void UpdateCookies();
 
     // --- State, read by other components and tests ---
     bool moving() const { return _moving; }
@@ -134,6 +164,7 @@ public:
     // The colour the lantern shines now (mid-fade too).
     const ew::Color& lightColor() const { return _lightColor; }
     AllSteps allSteps() const { return _allSteps; }
+    const ew::Vector3& teleportPosition() const { return _teleportPosition; }
     Firefly* firefly() const;
     GhostCellScript* ghostCell() const;
     const std::vector<ew::Ref<GhostCellScript>>& ghostCellAll() const { return _ghostCellAll; }
@@ -160,6 +191,7 @@ private:
     ew::Routine ChangeOrb();
     ew::Routine AddOrbAfterChange();
     ew::Routine Fade(ew::Color from, ew::Color to, float duration);
+    ew::Routine Teleporting(ew::Ref<TeleportCube> cube);
 
     // The move decision of one physics step.
     void DecideMove();
@@ -181,6 +213,13 @@ private:
     static GhostCellScript* GhostCellOf(ew::Collider& col);
     // The hero leaves the ghost cell it stood on and remembers the one under it.
     void HandOverGhostCell(ew::Collider* below);
+
+    // Teleport looks: the dissolving shader on and off, and its amount.
+    void SetTeleportLook(bool on);
+    void SetDissolve(float amount);
+    // Counts the hero's boxes inside a volume; true for the first one in.
+    bool VolumeEntered(ew::Collider& volume);
+    void VolumeLeft(ew::Collider& volume);
 
     void SetBool(const std::string& name, bool value);
     void SetTrigger(const std::string& name);
@@ -209,6 +248,16 @@ private:
     ew::RoutineHandle _rotationGo;
     AllSteps _allSteps = AllSteps::Snow;
     ew::Ref<GhostCellScript> _ghostCell;
+    // The direction of the last one-cell step, which oil keeps.
+    int32_t _stepX = 0, _stepZ = 0;
+
+    // Teleport.
+    ew::Vector3 _teleportPosition{0.0f};
+    std::vector<ew::Ref<ew::Renderer>> _teleportRenderers;
+    std::vector<std::vector<std::string>> _normalShaders;  // per renderer, per material
+
+    // Death volumes and dialog triggers: how many of the hero's boxes are in each.
+    std::vector<std::pair<ew::Ref<ew::Collider>, int>> _volumeContacts;
 
     // Lantern and orbs.
     ew::Ref<Firefly> _firefly;
