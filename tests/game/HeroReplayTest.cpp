@@ -3,11 +3,13 @@
 // the hero's animation events.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "board/Firefly.h"
 #include "board/GhostCellScript.h"
+#include "board/GridScript.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
@@ -15,7 +17,9 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/Renderer.h"
 #include "game/CanvasCalls.h"
+#include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "game/Tags.h"
 #include "hero/Controller.h"
 #include "hero/HeroComponents.h"
 #include "tests/game/HeroBoardFixture.h"
@@ -25,6 +29,7 @@ namespace {
 
 // The harness registers the engine's types itself.
 void RegisterAll(ew::ComponentRegistry& registry) {
+    RegisterGameComponents(registry);
     RegisterHeroComponents(registry);
 }
 
@@ -40,6 +45,7 @@ protected:
     void SetUp() override {
         ew::AnimationLibrary::Shared().LoadFile(EW_SOURCE_DIR "/assets/anim/hero.anim");
         ew::AnimationLibrary::Shared().LoadFile(EW_SOURCE_DIR "/assets/anim/orb.anim");
+        ew::AnimationLibrary::Shared().LoadFile(EW_SOURCE_DIR "/assets/anim/board.anim");
         ew::ModelLibrary& models = ew::ModelLibrary::Shared();
         if (models.directory() != EW_SOURCE_DIR "/assets/models")
             models.SetDirectory(EW_SOURCE_DIR "/assets/models");
@@ -126,9 +132,53 @@ TEST_F(HeroReplay, WithoutTheOrbTheHeroStopsAtTheGap) {
     EXPECT_TRUE(hero->isGrounded());
 }
 
+TEST_F(HeroReplay, MechanismLevelIsSolvedThroughGateWalkwaysTeleportAndCookies) {
+    // What the level display does when it appears: the level's cookies counted.
+    GameManager::CookiesLevelTaked = 0;
+    GameManager::CookiesLevelCount = 3;
+    ew::test::Harness h(RegisterAll);
+    UseGameControls();
+    ASSERT_TRUE(h.LoadFile("assets/levels/test-mechanisms.level"));
+    ASSERT_TRUE(h.Input(ReadFile(EW_SOURCE_DIR "/tests/game/replays/test-mechanisms.replay"),
+                        "test-mechanisms.replay"));
+    Controller* hero = h.Get<Controller>("hero");
+    GridScript* gate = h.Get<GridScript>("gate");
+    GridScript* exit = h.Get<GridScript>("exit");
+    ASSERT_TRUE(hero && gate && exit);
+    const auto cell = [&] {
+        const ew::Vector3 p = hero->transform().position();
+        return std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+               std::to_string(static_cast<int>(std::lround(p.z)));
+    };
+
+    h.Step(148);
+    EXPECT_EQ(cell(), "2,0") << "the closed gate stops the third step";
+    EXPECT_TRUE(gate->closed());
+    h.Step(30);  // frame 178
+    EXPECT_EQ(cell(), "2,-1");
+    EXPECT_FALSE(gate->closed());
+
+    h.Step(250);  // frame 428: carried up the reversed walkways
+    EXPECT_EQ(cell(), "5,3");
+    EXPECT_EQ(GameManager::CookiesLevelTaked, 2);
+    EXPECT_TRUE(exit->closed()) << "two cookies of three";
+
+    ASSERT_TRUE(h.StepUntil([] { return GameManager::GameState == States::EndLevel; }, 600));
+    EXPECT_EQ(cell(), "8,0");
+    EXPECT_EQ(GameManager::CookiesLevelTaked, 3);
+    EXPECT_TRUE(h.AllWithTag(Tags::Cookie).empty());
+    EXPECT_FALSE(exit->closed());
+    // A cookie counted past the total leaves the way out open.
+    Controller::UpdateCookies();
+    h.Step(60);
+    EXPECT_FALSE(exit->closed());
+    GameManager::CookiesLevelCount = 0;
+    GameManager::CookiesLevelTaked = 0;
+}
+
 // Every test level loads and its hero makes the entry step onto ground.
 TEST_F(HeroReplay, TestLevelsLoadAndStart) {
-    for (const char* level : {"test-walk", "test-trap", "test-ghost-bridge"}) {
+    for (const char* level : {"test-walk", "test-trap", "test-ghost-bridge", "test-mechanisms"}) {
         SCOPED_TRACE(level);
         GameManager::LevelStarted = false;
         ew::test::Harness h(RegisterAll);
