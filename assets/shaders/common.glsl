@@ -1,14 +1,14 @@
 // Shared by the lit shaders: the sun with its shadow map, a hemisphere
 // ambient that follows the sky, up to 16 point lights (the lantern and the
-// orbs), a haze toward the horizon colour and a soft tone curve, so bright
-// pools of lantern light roll off gently instead of clipping.
+// orbs; each instance lists those that reach it, see mesh.vert), a haze
+// toward the horizon colour and a soft tone curve, so bright pools of
+// lantern light roll off gently instead of clipping.
 
 uniform vec3 u_CameraPos;
 uniform vec3 u_SunDir;  // the way the sunlight travels
 uniform vec3 u_SunColor;
 uniform vec3 u_AmbientTop;
 uniform vec3 u_AmbientBottom;
-uniform int u_PointCount;
 uniform vec4 u_PointPosRange[16];  // xyz position, w range
 uniform vec3 u_PointColor[16];
 uniform int u_ShadowOn;
@@ -65,18 +65,21 @@ vec3 Lighting(vec3 albedo, vec3 worldPos, vec3 n, float gloss) {
     vec3 h = normalize(l + v);
     float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, gloss)) * gloss * 0.35;
     color += (albedo * diffuse + spec) * u_SunColor * shadow;
-    for (int i = 0; i < 16; ++i) {
-        if (i >= u_PointCount) break;
-        vec3 d = u_PointPosRange[i].xyz - worldPos;
+    // Only the lights listed for this instance: a whole triangle shares the
+    // list, so the loop is as long as the lights that can reach it.
+    for (uint i = 0u; i < v_Lights.x; ++i) {
+        uint word = i < 8u ? v_Lights.y : v_Lights.z;
+        int index = int((word >> ((i & 7u) * 4u)) & 15u);
+        vec3 d = u_PointPosRange[index].xyz - worldPos;
         float dist = length(d);
-        float range = u_PointPosRange[i].w;
+        float range = u_PointPosRange[index].w;
         float k = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
         float attenuation = k * k / (1.0 + dist * 0.6);
         vec3 pl = d / max(dist, 1e-4);
         float pd = clamp(dot(n, pl) * 0.8 + 0.2, 0.0, 1.0);
         vec3 ph = normalize(pl + v);
         float ps = pow(max(dot(n, ph), 0.0), mix(8.0, 64.0, gloss)) * gloss * 0.5;
-        color += (albedo * pd + ps) * u_PointColor[i] * attenuation;
+        color += (albedo * pd + ps) * u_PointColor[index] * attenuation;
     }
     return color;
 }

@@ -2,7 +2,9 @@
 // RenderFrame: everything one camera's picture needs, gathered by the
 // RenderSystem from the scene and handed to a RenderDevice in one call: the
 // view, the sun, the chosen point lights, and the draws batched by mesh and
-// material. Instances of a batch are a contiguous range of `instances`.
+// material. Instances of a batch are a contiguous range of `instances`; each
+// instance lists the point lights that reach it. Opaque batches come near to
+// far (fewer pixels shaded twice), transparent ones far to near.
 //
 // Pointers (meshes, materials, target) point into the scene and stay valid
 // only during RenderDevice::Render; devices must not keep them.
@@ -21,6 +23,18 @@ namespace ew {
 struct DrawInstance {
     Matrix4 model{1.0f};
     Color color = Color::White();  // the renderer's "_Color"
+    // The point lights whose range reaches this instance, as indices into
+    // RenderFrame::pointLights, four bits each (lowest first). A pixel then
+    // lights itself with only these instead of every light of the frame.
+    std::uint32_t lightCount = 0;
+    std::uint32_t lightIndices[2] = {0, 0};
+
+    void AddLight(int index) {
+        if (lightCount >= 16 || index < 0 || index > 15) return;
+        lightIndices[lightCount / 8] |= static_cast<std::uint32_t>(index) << (lightCount % 8 * 4);
+        ++lightCount;
+    }
+    int light(std::uint32_t i) const { return static_cast<int>((lightIndices[i / 8] >> (i % 8 * 4)) & 15u); }
 };
 
 struct DrawBatch {
@@ -31,7 +45,7 @@ struct DrawBatch {
     bool castShadows = true;
     // Screen-facing particle quads (their vertices carry the corner offsets).
     bool billboards = false;
-    float distance = 0.0f;  // from the camera, for back-to-front sorting
+    float distance = 0.0f;  // from the camera to the nearest instance (opaque) or the object (transparent)
 };
 
 struct PointLightData {
@@ -54,7 +68,8 @@ struct RenderView {
 };
 
 struct RenderFrame {
-    // The shaders' fixed array size; a phone's fragment shader affords it.
+    // The shaders' fixed array size (and what an instance's light list can
+    // name); each pixel evaluates only the few that reach its instance.
     static constexpr int kMaxPointLights = 16;
 
     RenderView view;
@@ -68,7 +83,7 @@ struct RenderFrame {
     Color ambientBottom{0.25f, 0.22f, 0.24f, 1.0f};
     std::vector<PointLightData> pointLights;
     std::vector<DrawInstance> instances;
-    std::vector<DrawBatch> opaque;
+    std::vector<DrawBatch> opaque;       // sorted near to far, instances too
     std::vector<DrawBatch> transparent;  // sorted far to near
     float time = 0.0f;                   // seconds of game time, for animated shaders
 

@@ -170,6 +170,7 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
     entries_.clear();
     batchByKey_.clear();
     casterSpheres_.clear();
+    instanceSpheres_.clear();
 
     for (Renderer* renderer : world.FindObjectsOfType<Renderer>()) {
         if (!renderer->enabled()) continue;
@@ -186,8 +187,10 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
             batch.castShadows = false;
             batch.billboards = true;
             batch.distance = glm::length(particles->transform().position() - view.cameraPosition);
-            frame.instances.push_back(
-                {Matrix4(1.0f), material.HasColor("_Color") ? material.color() : Color::White()});
+            DrawInstance instance;
+            instance.color = material.HasColor("_Color") ? material.color() : Color::White();
+            frame.instances.push_back(instance);
+            instanceSpheres_.emplace_back(0.0f, 0.0f, 0.0f, -1.0f);  // particles are not lit
             frame.transparent.push_back(batch);
             continue;
         }
@@ -210,7 +213,11 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
             batch.instanceCount = 1;
             batch.castShadows = false;
             batch.distance = glm::length(Vector3(sphere) - view.cameraPosition);
-            frame.instances.push_back({model, color});
+            DrawInstance instance;
+            instance.model = model;
+            instance.color = color;
+            frame.instances.push_back(instance);
+            instanceSpheres_.push_back(sphere);
             frame.transparent.push_back(batch);
             continue;
         }
@@ -239,11 +246,21 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
             batchIndex = static_cast<int>(frame.opaque.size());
             frame.opaque.push_back(batch);
         }
-        frame.opaque[static_cast<std::size_t>(batchIndex)].instanceCount++;
-        entries_.push_back({batchIndex, {model, color}});
+        DrawBatch& batch = frame.opaque[static_cast<std::size_t>(batchIndex)];
+        const float distance = glm::length(Vector3(sphere) - view.cameraPosition);
+        batch.distance = batch.instanceCount == 0 ? distance : std::min(batch.distance, distance);
+        batch.instanceCount++;
+        DrawInstance instance;
+        instance.model = model;
+        instance.color = color;
+        entries_.push_back({batchIndex, distance, sphere, instance});
     }
 
-    // Lay the opaque instances out batch by batch, after the transparent ones.
+    // Lay the opaque instances out batch by batch, after the transparent
+    // ones, each batch near to far: llvmpipe and phones alike skip shading a
+    // pixel that the depth test already rejects.
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
     batchFill_.assign(frame.opaque.size(), 0);
     auto next = static_cast<std::uint32_t>(frame.instances.size());
     for (std::size_t i = 0; i < frame.opaque.size(); ++i) {
@@ -252,13 +269,37 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         next += frame.opaque[i].instanceCount;
     }
     frame.instances.resize(next);
-    for (const Entry& entry : entries_)
-        frame.instances[batchFill_[static_cast<std::size_t>(entry.batch)]++] = entry.instance;
+    instanceSpheres_.resize(next);
+    for (const Entry& entry : entries_) {
+        const std::uint32_t at = batchFill_[static_cast<std::size_t>(entry.batch)]++;
+        frame.instances[at] = entry.instance;
+        instanceSpheres_[at] = entry.sphere;
+    }
+    std::stable_sort(frame.opaque.begin(), frame.opaque.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.distance < b.distance; });
     std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
                      [](const DrawBatch& a, const DrawBatch& b) { return a.distance > b.distance; });
 
     ChooseLights(world, camera, viewProjection, frame);
+    ListLightsPerInstance(frame);
     if (frame.sunShadows) FitShadow(frame);
+}
+
+void RenderSystem::ListLightsPerInstance(RenderFrame& frame) const {
+    // A light adds nothing at its range or beyond (the shaders' falloff
+    // reaches zero there), so a light that misses an instance's bounding
+    // sphere is left out of its list without changing a pixel.
+    for (std::size_t i = 0; i < frame.instances.size(); ++i) {
+        const Vector4& sphere = instanceSpheres_[i];
+        if (sphere.w < 0.0f) continue;
+        DrawInstance& instance = frame.instances[i];
+        for (std::size_t l = 0; l < frame.pointLights.size(); ++l) {
+            const PointLightData& light = frame.pointLights[l];
+            const float reach = light.range + sphere.w;
+            const Vector3 d = light.position - Vector3(sphere);
+            if (glm::dot(d, d) < reach * reach) instance.AddLight(static_cast<int>(l));
+        }
+    }
 }
 
 void RenderSystem::ChooseLights(World& world, const Camera& camera, const Matrix4& viewProjection,

@@ -9,10 +9,13 @@
 //     with instancing off every renderer is its own batch;
 //   - transparent ones (shaders Ghost, Dissolve, Particles, or a "_Color"
 //     alpha below 1 on Standard and Unlit) are drawn after, far to near;
+//   - opaque batches and their instances go near to far, so the depth test
+//     spares most hidden pixels their shading;
 //   - objects outside the camera's view are skipped;
 //   - the sun is the brightest enabled directional light; up to
 //     RenderFrame::kMaxPointLights point lights are chosen, those touching
-//     the view first, by brightness and nearness to the camera.
+//     the view first, by brightness and nearness to the camera; each
+//     instance lists the chosen lights whose range reaches its bounds.
 //
 //   world.System<ew::RenderSystem>().SetDevice(&device);   // by the platform
 //
@@ -58,9 +61,12 @@ public:
 private:
     struct Entry {
         int batch;
+        float distance;  // from the camera
+        Vector4 sphere;
         DrawInstance instance;
     };
     void ChooseLights(World& world, const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame);
+    void ListLightsPerInstance(RenderFrame& frame) const;
     void FitShadow(RenderFrame& frame) const;
 
     RenderDevice* device_ = nullptr;
@@ -78,6 +84,8 @@ private:
     };
     std::vector<Candidate> candidates_;
     std::vector<Vector4> casterSpheres_;
+    // Bounds of frame.instances[i]; a negative radius marks an unlit one.
+    std::vector<Vector4> instanceSpheres_;
 };
 
 }  // namespace ew

@@ -67,6 +67,7 @@ namespace {
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                               \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)               \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \
+    X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)                     \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                       \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                     \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                   \
@@ -189,7 +190,7 @@ struct Target {
 };
 
 constexpr GLuint kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3, kAttribModel = 4,
-                 kAttribInstanceColor = 8;
+                 kAttribInstanceColor = 8, kAttribLights = 9;
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -318,7 +319,7 @@ struct GlRenderDevice::Impl {
             gl.EnableVertexAttribArray(kAttribColor);
             gl.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
                                    Offset(offsetof(Vertex, color)));
-            for (GLuint i = 0; i < 5; ++i) {
+            for (GLuint i = 0; i < 6; ++i) {  // model matrix, colour, light list
                 gl.EnableVertexAttribArray(kAttribModel + i);
                 gl.VertexAttribDivisor(kAttribModel + i, 1);
             }
@@ -517,6 +518,8 @@ struct GlRenderDevice::Impl {
                                    Offset(base + offsetof(DrawInstance, model) + i * sizeof(Vector4)));
         gl.VertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                                Offset(base + offsetof(DrawInstance, color)));
+        gl.VertexAttribIPointer(kAttribLights, 3, GL_UNSIGNED_INT, stride,
+                                Offset(base + offsetof(DrawInstance, lightCount)));
     }
 
     void Draw(const DrawBatch& batch, RenderStats& stats) {
