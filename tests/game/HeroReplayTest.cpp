@@ -164,7 +164,7 @@ TEST_F(HeroReplay, MechanismLevelIsSolvedThroughGateWalkwaysTeleportAndCookies) 
     EXPECT_TRUE(exit->closed()) << "two cookies of three";
 
     ASSERT_TRUE(h.StepUntil([] { return GameManager::GameState == States::EndLevel; }, 600));
-    EXPECT_EQ(cell(), "8,0");
+    EXPECT_EQ(cell(), "0,4");
     EXPECT_EQ(GameManager::CookiesLevelTaked, 3);
     EXPECT_TRUE(h.AllWithTag(Tags::Cookie).empty());
     EXPECT_FALSE(exit->closed());
