@@ -13,6 +13,7 @@
 #include "board/MeltingCellScript.h"
 #include "board/TwoSidedMirrorCube.h"
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
@@ -348,5 +349,50 @@ TEST_F(HeroReaction, SwitchPressesWithTheHeroAndLiftsBehindIt) {
     Idle();
     EXPECT_EQ(gate->state, GridScript::GateState::Closed);
 }
+
+TEST_F(HeroReaction, EntryGateSwitchClosesTheWayBackOnce) {
+    Load(Floor("==.====") +
+         "place EnterGateSwitch @sw 1 0 0 gate=@entry\n"
+         "place EntryGate @entry 0 0 0 yaw=90\n");
+    GridScript* gate = h->Get<GridScript>("entry");
+    ew::GameObject* sw = h->ById("sw");
+    Walk(0, 1);
+    Idle();
+    Walk(0, 1);
+    Idle();
+    EXPECT_EQ(Cell(), "2,0");
+    EXPECT_TRUE(gate->closed());
+    // The way back over the switch is shut.
+    GameManager::MobileMoving = true;
+    GameManager::MobileMoveV = -1;
+    h->Step(30);
+    GameManager::MobileMoving = false;
+    GameManager::MobileMoveV = 0;
+    EXPECT_EQ(Cell(), "2,0");
+    // A later entry does not toggle the gate open again.
+    hero->CellTriggerEnter(*sw->GetComponent<ew::Collider>());
+    h->Step(60);
+    EXPECT_TRUE(gate->closed());
+}
+
+// A sliding cell without a push and a walkway without a direction would
+// start a move that ends where it begins and reacts again at once.
+class HeroNoPush : public HeroReaction, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeroNoPush, CellWithoutADirectionCarriesNobody) {
+    ew::LogCapture capture;  // the walkway reports its missing direction
+    Load(Floor("==.====") + GetParam());
+    Walk(0, 1);
+    Idle();
+    EXPECT_EQ(Cell(), "1,0");
+    EXPECT_FALSE(Busy());
+    Walk(0, 1);
+    Idle();
+    EXPECT_EQ(Cell(), "2,0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, HeroNoPush,
+                         ::testing::Values("place SlidingCell 1 0 0 SlidingPos=[0.5 0]\n",
+                                           "place TravalatorCell 1 0 0 _walkingCoordZ=0\n"));
 
 }  // namespace
