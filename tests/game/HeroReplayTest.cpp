@@ -54,6 +54,10 @@ protected:
         GameManager::LevelStarted = false;
         GameManager::CanvasGame.Reset();
     }
+    void TearDown() override {
+        GameManager::CookiesLevelCount = 0;
+        GameManager::CookiesLevelTaked = 0;
+    }
     // The harness resets the input, so the controls go in after it is made.
     static void UseGameControls() {
         auto config = ew::InputConfig::LoadFile(EW_SOURCE_DIR "/assets/input/controls.cfg");
@@ -172,8 +176,6 @@ TEST_F(HeroReplay, MechanismLevelIsSolvedThroughGateWalkwaysTeleportAndCookies) 
     Controller::UpdateCookies();
     h.Step(60);
     EXPECT_FALSE(exit->closed());
-    GameManager::CookiesLevelCount = 0;
-    GameManager::CookiesLevelTaked = 0;
 }
 
 // Every test level loads and its hero makes the entry step onto ground.
