@@ -1,11 +1,16 @@
 #include "game/StandaloneLevelFlow.h"
 
+#include "engine/core/World.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
+#include "game/Tags.h"
 
 void StandaloneLevelFlow::Update() {
     if (GameManager::CanvasGame) return;
     if (GameManager::GameState == States::GameStart && GameManager::LevelStarted) {
         GameManager::GameState = States::Game;
+        GameManager::CookiesLevelCount =
+            static_cast<int32_t>(world()->FindGameObjectsWithTag(Tags::Cookie).size());
+        GameManager::CookiesLevelTaked = 0;
     }
 }

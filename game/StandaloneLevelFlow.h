@@ -2,8 +2,11 @@
 // StandaloneLevelFlow: lets a level scene run on its own, without the canvas
 // that normally shows the level display and starts play. Once the hero's
 // entry step has ended (LevelStarted) it switches GameState from GameStart to
-// Game, as the canvas does after its opening. With a canvas present it does
-// nothing, so it is harmless in a level that later runs inside the game.
+// Game, as the canvas does after its opening, and it counts the level's
+// cookies and clears the taken ones, as the level display does when it
+// appears (so the exit grid opens at the last cookie, not the first). With a
+// canvas present it does nothing, so it is harmless in a level that later
+// runs inside the game.
 //
 // Used by test levels and replays; put one on any object of the level.
 

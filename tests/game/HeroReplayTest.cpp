@@ -137,9 +137,9 @@ TEST_F(HeroReplay, WithoutTheOrbTheHeroStopsAtTheGap) {
 }
 
 TEST_F(HeroReplay, MechanismLevelIsSolvedThroughGateWalkwaysTeleportAndCookies) {
-    // What the level display does when it appears: the level's cookies counted.
-    GameManager::CookiesLevelTaked = 0;
-    GameManager::CookiesLevelCount = 3;
+    // Left over from an earlier level: the level's own start must count afresh.
+    GameManager::CookiesLevelTaked = 5;
+    GameManager::CookiesLevelCount = 9;
     ew::test::Harness h(RegisterAll);
     UseGameControls();
     ASSERT_TRUE(h.LoadFile("assets/levels/test-mechanisms.level"));
