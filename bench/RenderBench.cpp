@@ -1,6 +1,8 @@
 // Frame cost of the renderer at 1280 x 720 on Mesa's software rasteriser: a
 // 20 x 20 board of rounded cells with ten point lights and the sun's shadow,
-// with and without instancing; and the scene walk and batching alone (no GPU).
+// drawn to the screen buffer with and without instancing, at the device's own
+// multisampling choice (none on llvmpipe) and at 4x (what a phone gets); and
+// the scene walk and batching alone (no GPU).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,7 +22,7 @@ void BuildBoard(ew::World& world) {
     auto& camObject = world.CreateObject("Camera");
     camObject.SetTag("MainCamera");
     auto& camera = camObject.AddComponent<ew::Camera>();
-    camera.targetTexture = std::make_shared<ew::RenderTexture>(1280, 720, 4);
+    // No target texture: the screen buffer, 1280 x 720 without a window.
     camera.fieldOfView = 45.0f;
     camObject.transform().SetPosition(ew::Vector3(0.0f, 16.0f, -19.0f));
     camObject.transform().LookAt(ew::Vector3(0.0f, 0.0f, 0.5f));
@@ -61,23 +63,37 @@ void BM_RenderBoard720p(benchmark::State& state) {
     auto& system = world.System<ew::RenderSystem>();
     system.SetDevice(&device);
     system.SetInstancing(state.range(0) != 0);
+    device.SetScreenSamples(static_cast<int>(state.range(1)));
     BuildBoard(world);
     for (int i = 0; i < 5; ++i) {
         world.Frame(1.0 / 60.0);  // warm the shader cache and the buffers
         device.Finish();
     }
+    // "moving" shifts one cell a little each frame (the hero walking), so the
+    // sun's shadow map is drawn again every frame instead of reused.
+    ew::Transform* mover = state.range(2) ? &world.Find("Cell")->transform() : nullptr;
+    float step = 0.0f;
     for (auto _ : state) {
+        if (mover) {
+            step += 0.001f;
+            mover->SetPosition(ew::Vector3(-9.5f + step, -0.5f, -9.5f));
+        }
         world.Frame(1.0 / 60.0);
         device.Finish();
     }
     state.counters["draw_calls"] = device.stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(device.stats().triangles);
+    state.counters["samples"] = device.screenSamples();
     system.SetDevice(nullptr);
 }
 BENCHMARK(BM_RenderBoard720p)
-    ->ArgName("instanced")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"instanced", "samples", "moving"})
+    ->Args({1, -1, 0})
+    ->Args({0, -1, 0})
+    ->Args({1, -1, 1})
+    ->Args({0, -1, 1})
+    ->Args({1, 4, 0})
+    ->Args({0, 4, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

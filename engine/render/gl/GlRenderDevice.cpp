@@ -206,11 +206,15 @@ struct GlRenderDevice::Impl {
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, Target> targets;
     Target screen;
-    int screenSamples = 4;
+    int screenSamples = -1;  // -1: chosen for the GPU (ScreenSamplesFor)
+    bool softwareRasteriser = false;
     GLuint instanceVbo = 0;
     GLuint skyVao = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 1024, shadowBuiltSize = 0;
+    // What the shadow map holds: a digest of the sun's matrix and every
+    // caster (0: nothing valid).
+    std::uint64_t shadowContents = 0;
     std::uint64_t frameSerial = 0;
     std::set<std::string> warned;
 
@@ -391,6 +395,14 @@ struct GlRenderDevice::Impl {
         return true;
     }
 
+    // A phone's tiled GPU resolves 4x multisampling on chip almost for free;
+    // a CPU rasteriser (llvmpipe in CI, SwiftShader in a headless browser)
+    // pays for every sample, so it gets a plain buffer unless asked.
+    int ScreenSamples() const {
+        if (screenSamples >= 0) return screenSamples;
+        return softwareRasteriser ? 0 : 4;
+    }
+
     Target* TargetFor(const RenderView& view) {
         if (view.target) {
             Target& t = targets[view.target->id()];
@@ -401,11 +413,37 @@ struct GlRenderDevice::Impl {
             }
             return &t;
         }
+        const int samples = ScreenSamples();
         if (!screen.valid || screen.width != view.width || screen.height != view.height ||
-            screen.samples != screenSamples) {
-            if (!BuildTarget(screen, view.width, view.height, screenSamples)) return nullptr;
+            screen.samples != samples) {
+            if (!BuildTarget(screen, view.width, view.height, samples)) return nullptr;
         }
         return &screen;
+    }
+
+    // A digest of what the shadow pass would draw. Instances are summed, so
+    // the camera's near-to-far order does not count, only what casts.
+    static std::uint64_t ShadowDigest(const RenderFrame& frame) {
+        const auto mixBytes = [](std::uint64_t h, const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i)
+                h = (h ^ bytes[i]) * 0x100000001b3ull;  // FNV-1a
+            return h;
+        };
+        std::uint64_t digest = mixBytes(0xcbf29ce484222325ull, &frame.sunViewProjection, sizeof(Matrix4));
+        std::uint64_t casters = 0;
+        for (const DrawBatch& batch : frame.opaque) {
+            if (!batch.castShadows || !batch.mesh || !batch.instanceCount) continue;
+            const std::uint64_t mesh[2] = {batch.mesh->id(), batch.mesh->version()};
+            const std::uint64_t meshKey = mixBytes(0xcbf29ce484222325ull, mesh, sizeof mesh);
+            for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
+                const Matrix4& model = frame.instances[batch.firstInstance + i].model;
+                std::uint64_t h = mixBytes(meshKey, &model, sizeof(Matrix4));
+                casters += h ^ (h >> 29);
+            }
+        }
+        digest = mixBytes(digest, &casters, sizeof casters);
+        return digest | 1u;  // never 0, which means "nothing drawn"
     }
 
     bool EnsureShadowMap() {
@@ -431,6 +469,7 @@ struct GlRenderDevice::Impl {
         gl.DrawBuffers(1, &none);
         gl.ReadBuffer(GL_NONE);
         shadowBuiltSize = shadowSize;
+        shadowContents = 0;
         if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             WarnOnce("shadow", "the shadow map cannot be made; shadows are off");
             return false;
@@ -582,6 +621,7 @@ struct GlRenderDevice::Impl {
         skyVao = 0;
         shadowFbo = shadowTexture = 0;
         shadowBuiltSize = 0;
+        shadowContents = 0;
     }
 
     void Release() {
@@ -628,6 +668,10 @@ bool GlRenderDevice::Initialize() {
     EW_GL_FUNCTIONS(EW_GL_LOAD)
 #undef EW_GL_LOAD
     d.ready = ok;
+    if (ok) {
+        const auto* renderer = reinterpret_cast<const char*>(d.gl.GetString(GL_RENDERER));
+        d.softwareRasteriser = IsSoftwareRasteriser(renderer ? renderer : "");
+    }
     return ok;
 }
 
@@ -672,7 +716,10 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
 
     // The sun's depth, seen from the sun.
     bool shadowOn = frame.sunShadows && frame.hasSun && d.EnsureShadowMap();
-    if (shadowOn) {
+    // The map is drawn again only when the sun or a caster moved: a board at
+    // rest (most frames of a puzzle) reuses the last one.
+    const std::uint64_t shadowDigest = shadowOn ? Impl::ShadowDigest(frame) : 0;
+    if (shadowOn && shadowDigest != d.shadowContents) {
         Program& p = d.GetProgram("_Shadow");
         if (p.failed) {
             shadowOn = false;
@@ -694,6 +741,7 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
                 if (batch.castShadows && batch.mesh && batch.instanceCount) d.Draw(batch, stats_);
             }
             gl.Disable(GL_POLYGON_OFFSET_FILL);
+            d.shadowContents = shadowDigest;
         }
     }
 
@@ -706,6 +754,17 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
     gl.Clear(frame.view.clear == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT
                                                         : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Matrix4 viewProjection = frame.view.projection * frame.view.view;
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, shadowOn ? d.shadowTexture : 0);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.CullFace(GL_BACK);
+    // The camera's view mirrors z (the game's frame is left-handed), so faces
+    // wound counter-clockwise in the world arrive clockwise on screen.
+    gl.FrontFace(GL_CW);
+    d.DrawPass(frame.opaque, frame, viewProjection, shadowOn, false, stats_);
+    // The sky after the opaque draws, at the far plane behind the depth test:
+    // only the pixels the board leaves open pay for its gradient.
     if (frame.view.clear == CameraClear::Sky) {
         Program& sky = d.GetProgram("_Sky");
         if (!sky.failed) {
@@ -726,7 +785,7 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
                          frame.view.skyHorizon.b);
             gl.Uniform3f(sky.Location("u_SkyGround"), frame.view.ground.r, frame.view.ground.g,
                          frame.view.ground.b);
-            gl.Disable(GL_DEPTH_TEST);
+            gl.Disable(GL_BLEND);
             gl.Disable(GL_CULL_FACE);
             gl.DepthMask(GL_FALSE);
             gl.DrawArrays(GL_TRIANGLES, 0, 3);
@@ -734,15 +793,6 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
         }
     }
 
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, shadowOn ? d.shadowTexture : 0);
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
-    gl.CullFace(GL_BACK);
-    // The camera's view mirrors z (the game's frame is left-handed), so faces
-    // wound counter-clockwise in the world arrive clockwise on screen.
-    gl.FrontFace(GL_CW);
-    d.DrawPass(frame.opaque, frame, viewProjection, shadowOn, false, stats_);
     d.DrawPass(frame.transparent, frame, viewProjection, shadowOn, true, stats_);
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
@@ -801,7 +851,21 @@ void GlRenderDevice::ForgetGpuObjects() {
 }
 
 void GlRenderDevice::SetScreenSamples(int samples) {
-    impl_->screenSamples = std::clamp(samples, 0, 4);
+    impl_->screenSamples = samples < 0 ? -1 : std::min(samples, 4);
+}
+
+int GlRenderDevice::screenSamples() const {
+    return impl_->ScreenSamples();
+}
+
+bool GlRenderDevice::softwareRasteriser() const {
+    return impl_->softwareRasteriser;
+}
+
+bool GlRenderDevice::IsSoftwareRasteriser(const std::string& rendererName) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swiftshader", "Software Rasterizer"})
+        if (rendererName.find(name) != std::string::npos) return true;
+    return false;
 }
 
 void GlRenderDevice::SetShadowMapSize(int size) {

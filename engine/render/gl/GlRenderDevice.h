@@ -10,9 +10,10 @@
 //   world.System<ew::RenderSystem>().SetDevice(&device);
 //   ... world.Frame(dt); device.Present(windowWidth, windowHeight);
 //
-// The screen's picture is drawn into an offscreen 4x multisampled buffer and
-// resolved, so window and headless runs look the same and ReadPixels(nullptr)
-// always works; Present copies it to the window (framebuffer 0).
+// The screen's picture is drawn into an offscreen buffer (4x multisampled and
+// resolved on a GPU, plain on a software rasteriser; see SetScreenSamples),
+// so window and headless runs look the same and ReadPixels(nullptr) always
+// works; Present copies it to the window (framebuffer 0).
 //
 // Every GL object is made on first use from data kept on the CPU (meshes,
 // embedded shader sources, target descriptions), so after a lost context
@@ -21,6 +22,7 @@
 // an unknown shader name draws as "Standard" (logged once).
 
 #include <memory>
+#include <string>
 
 #include "engine/render/RenderDevice.h"
 
@@ -52,8 +54,15 @@ public:
 
     // The context is gone: drop every GL name without deleting it.
     void ForgetGpuObjects();
-    // Multisampling of the screen buffer (0 or up to 4; default 4).
+    // Multisampling of the screen buffer (0 or up to 4). The default (-1)
+    // takes 4 on a GPU and none on a software rasteriser, where every sample
+    // costs fill time.
     void SetScreenSamples(int samples);
+    int screenSamples() const;
+    bool softwareRasteriser() const;
+    // Whether a GL_RENDERER string names a CPU rasteriser (llvmpipe,
+    // softpipe, SwiftShader).
+    static bool IsSoftwareRasteriser(const std::string& rendererName);
     // Shadow map resolution (default 1024: a whole board at ~30 texels per cell).
     void SetShadowMapSize(int size);
 
