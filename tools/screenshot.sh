@@ -24,6 +24,8 @@ shots=(
     "trap-blue|--level test-trap --input $replay --frames 200"
     "trap-orb|--level test-trap --input $replay --frames 330"
     "ghost-bridge|--level test-ghost-bridge --frames 60"
+    "mechanisms|--level test-mechanisms --frames 90"
+    "mechanisms-solved|--level test-mechanisms --input $root/tests/game/replays/test-mechanisms.replay --frames 760"
     "walk|--level test-walk --frames 60"
     "model-raccoon|--model raccoon --frames 2"
     "model-raccoon-back|--model raccoon --yaw 150 --frames 2"
