@@ -1,6 +1,7 @@
 // Pictures from the real GL backend, headless (EGL surfaceless on Mesa): the
 // lantern's light colours the cells around it, the ghost and cut-out values
-// change what a cell shows, and a lost context is recovered from.
+// change what a cell shows, a lost context is recovered from, squashed parts
+// keep their normals and a reused shadow map follows a moving caster.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -182,6 +183,52 @@ TEST_F(RenderGlTest, RecoversFromALostContextAndInstancingChangesNothingVisible)
     const Image after = Shot();
     EXPECT_LT(Difference(before, after), 1e-3f);
     EXPECT_GT(Difference(before, Image(kWidth, kHeight)), 0.1f) << "the picture is not empty";
+}
+
+TEST_F(RenderGlTest, ASphereSquashedFlatIsLitAcrossItsTopLikeADisc) {
+    // Sun straight down; a sphere squashed to a wide flat disc. Its top is
+    // nearly level, so two thirds of the way out it is about as bright as at
+    // the middle (normals turned by the model matrix itself would lean them out
+    // sideways and darken it).
+    GameObject& sunObject = world.CreateObject("Sun");
+    sunObject.transform().SetEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+    sunObject.AddComponent<Light>().type = LightType::Directional;
+    GameObject& disc = world.CreateObject("Disc");
+    disc.transform().SetPosition(Vector3(0.0f, 0.5f, 0.0f));
+    disc.transform().SetLocalScale(Vector3(3.0f, 0.3f, 3.0f));
+    disc.AddComponent<MeshFilter>(Mesh::Sphere());
+    disc.AddComponent<MeshRenderer>().material().SetColor("_Color", Color(0.6f, 0.6f, 0.6f));
+
+    const Image image = Shot();
+    const Color middle = Mean(image, ScreenOf(Vector3(0.0f, 0.65f, 0.0f)));
+    const Color out = Mean(image, ScreenOf(Vector3(1.0f, 0.6f, 0.0f)));
+    EXPECT_GT(middle.g, 0.3f);
+    EXPECT_GT(out.g, middle.g * 0.85f) << "middle " << middle.g << ", two thirds out " << out.g;
+}
+
+TEST_F(RenderGlTest, TheShadowFollowsACasterThatMovesAndStaysWhileNothingMoves) {
+    GameObject& sunObject = world.CreateObject("Sun");
+    sunObject.transform().SetEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+    Light& sun = sunObject.AddComponent<Light>();
+    sun.type = LightType::Directional;
+    sun.shadows = true;
+    world.System<RenderSystem>().SetShadows(true);
+    MeshRenderer& block = Cell(Vector3(-2.0f, 1.5f, 0.0f), "Standard");
+    block.transform().SetLocalScale(Vector3(0.8f, 0.2f, 0.8f));
+    // The camera looks past the block at the cells' tops from the side.
+    camera->transform().SetPosition(Vector3(0.0f, 3.0f, -4.0f));
+    camera->transform().LookAt(Vector3(0.0f, 0.0f, 0.0f));
+    const auto brightness = [&](const Image& image, float x) {
+        const Color c = Mean(image, ScreenOf(Vector3(x, 0.0f, 0.0f)), 2);
+        return c.r + c.g + c.b;
+    };
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses the map
+        const Image image = Shot();
+        EXPECT_LT(brightness(image, -2.0f), brightness(image, 2.0f) * 0.7f) << "frame " << frame;
+    }
+    block.transform().SetPosition(Vector3(2.0f, 1.5f, 0.0f));
+    const Image moved = Shot();
+    EXPECT_LT(brightness(moved, 2.0f), brightness(moved, -2.0f) * 0.7f);
 }
 
 }  // namespace

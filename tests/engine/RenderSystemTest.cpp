@@ -1,5 +1,5 @@
-// The render logic without a GPU: batching, transparency order, culling, light
-// choice, and the primitives the game's models are made of.
+// The render logic without a GPU: batching, draw order, culling, light choice
+// and each instance's lights, and the primitives the game's models are made of.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -130,6 +130,59 @@ TEST_F(RenderSystemTest, ChoosesTheSunAndTheMostTellingPointLights) {
     system().SetShadows(false);
     Build();
     EXPECT_FALSE(frame.sunShadows);
+}
+
+TEST_F(RenderSystemTest, EachInstanceListsTheLightsThatReachItAndOpaqueDrawsGoNearToFar) {
+    // A row of cells from near the camera (z -4) to far (z 4), one wide slab,
+    // and lights of range 1 at both ends of the row.
+    for (int z = 4; z >= -4; --z)
+        Cell(Vector3(0.0f, 0.0f, static_cast<float>(z)), Color::White());
+    GameObject& slab = world.CreateObject("Slab");
+    slab.transform().SetLocalScale(Vector3(12.0f, 0.2f, 12.0f));
+    slab.transform().SetPosition(Vector3(0.0f, -1.0f, 0.0f));
+    slab.AddComponent<MeshFilter>(Mesh::Sphere());
+    slab.AddComponent<MeshRenderer>();
+    PointLight(Vector3(0.0f, 0.5f, -4.0f), 2.0f, 1.0f);
+    PointLight(Vector3(0.0f, 0.5f, 4.0f), 1.0f, 1.0f);
+
+    Build();
+    ASSERT_EQ(frame.pointLights.size(), 2u);
+    ASSERT_EQ(frame.opaque.size(), 2u);
+    const DrawBatch& cells = frame.opaque[0].instanceCount == 9 ? frame.opaque[0] : frame.opaque[1];
+    float last = -1.0f;
+    for (std::uint32_t i = 0; i < cells.instanceCount; ++i) {
+        const DrawInstance& cell = frame.instances[cells.firstInstance + i];
+        const float distance = glm::length(Vector3(cell.model[3]) - camera->transform().position());
+        EXPECT_GT(distance, last) << "near to far";
+        last = distance;
+        const float z = cell.model[3].z;
+        SCOPED_TRACE(z);
+        // A cell at z -3 or 3 still touches its end's light (the box's corner
+        // sphere reaches 1.87 from the light); the middle ones get none.
+        std::vector<Vector3> lit;
+        for (std::uint32_t l = 0; l < cell.lightCount; ++l)
+            lit.push_back(frame.pointLights[static_cast<std::size_t>(cell.light(l))].position);
+        if (std::abs(z) < 2.5f) {
+            EXPECT_TRUE(lit.empty());
+        } else {
+            ASSERT_EQ(lit.size(), 1u);
+            EXPECT_FLOAT_EQ(lit[0].z, z < 0.0f ? -4.0f : 4.0f);
+        }
+    }
+    const DrawInstance& wide =
+        frame.instances[frame.opaque[0].instanceCount == 9 ? frame.opaque[1].firstInstance
+                                                           : frame.opaque[0].firstInstance];
+    ASSERT_EQ(wide.lightCount, 2u) << "the slab under the row meets both lights";
+    EXPECT_NE(wide.light(0), wide.light(1));
+}
+
+TEST(RenderInstanceLights, SixteenIndicesPackAndTheSeventeenthIsDropped) {
+    DrawInstance instance;
+    for (int i = 0; i < 17; ++i)
+        instance.AddLight(15 - i % 16);
+    ASSERT_EQ(instance.lightCount, 16u);
+    for (std::uint32_t i = 0; i < 16; ++i)
+        EXPECT_EQ(instance.light(i), 15 - static_cast<int>(i));
 }
 
 TEST(RenderMesh, PrimitivesAreClosedAndWoundOutward) {
