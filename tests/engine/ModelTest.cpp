@@ -188,4 +188,25 @@ TEST_F(ModelTest, EveryGameModelLoads) {
     EXPECT_GE(count, 9);
 }
 
+// The board's scripts and clips reach into some models by part path (a
+// switch's sinking button, the mirror's turning top, the walkway clips'
+// chevrons); renaming one of these parts would leave a mechanism dead.
+TEST_F(ModelTest, PartsTheBoardNamesAreInItsModels) {
+    const struct {
+        const char* model;
+        const char* path;
+    } rows[] = {
+        {"cell-switch", "Button"},
+        {"walkway-switch", "Button"},
+        {"mirror-cell", "Top"},
+        {"walkway-belt", "Stripes"},
+    };
+    for (const auto& row : rows) {
+        std::string error;
+        const ew::ModelFile* model = ew::ModelLibrary::Shared().Get(row.model, error);
+        ASSERT_NE(model, nullptr) << error;
+        EXPECT_NE(model->Find(row.path), nullptr) << row.model << ": " << row.path;
+    }
+}
+
 }  // namespace
