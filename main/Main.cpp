@@ -26,9 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,31 +34,27 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#ifndef __EMSCRIPTEN__
-#include "engine/anim/AnimationLibrary.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputConfig.h"
-#include "engine/input/ScriptedInputSource.h"
-#include "engine/render/Model.h"
-#include "engine/render/ModelLibrary.h"
-#include "engine/scene/SceneManager.h"
-#include "game/GameComponents.h"
-#include "game/KeyboardControls.h"
-#include "game/Tags.h"
-#include "hero/HeroComponents.h"
-#endif
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WebGame.h"
-#else
-#include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#endif
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "main/GameStart.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebGame.h"
+#include "engine/platform/web/WebHooks.h"
+#include "hero/Controller.h"
+#include "hero/HeroMoveRules.h"
+#else
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelLibrary.h"
+#include "game/Tags.h"
+#endif
 
 namespace {
 
@@ -133,104 +127,6 @@ std::string FindAssetRoot(const Options& o) {
     return EW_ASSET_DIR;
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The game's data that is not part of a scene: animation clips (the test
-// clips stay out, their names would clash), the controls and the models.
-void LoadGameData(const std::string& root) {
-    std::error_code ec;
-    std::vector<fs::path> clips;
-    for (const auto& entry : fs::directory_iterator(root + "/anim", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".anim" && name.rfind("test-", 0) != 0) clips.push_back(entry.path());
-    }
-    std::sort(clips.begin(), clips.end());
-    for (const fs::path& clip : clips)
-        ew::AnimationLibrary::Shared().LoadFile(clip.string());
-    auto config = ew::InputConfig::LoadFile(root + "/input/controls.cfg");
-    if (config) ew::Input::SetConfig(*config);
-    ew::ModelLibrary::Shared().SetDirectory(root + "/models");
-}
-
-// The level to open without --level: the first test level (by name) that
-// places the hero, or "" when there is none.
-std::string FirstTestLevel(const std::string& root) {
-    std::error_code ec;
-    std::vector<fs::path> levels;
-    for (const auto& entry : fs::directory_iterator(root + "/levels", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".level" && name.rfind("test-", 0) == 0)
-            levels.push_back(entry.path());
-    }
-    std::sort(levels.begin(), levels.end());
-    for (const fs::path& level : levels) {
-        const std::string text = ReadText(level);
-        if (text.find("place Hero ") != std::string::npos || text.find(" from Hero") != std::string::npos)
-            return level.stem().string();
-    }
-    return {};
-}
-
-// Dusk colours shared by every view of the game.
-void DressCamera(ew::Camera& camera) {
-    camera.skyTopColor = ew::Color(0.42f, 0.58f, 0.86f);
-    camera.skyHorizonColor = ew::Color(0.98f, 0.83f, 0.70f);
-    camera.groundColor = ew::Color(0.24f, 0.31f, 0.52f);
-}
-
-ew::GameObject& AddSun(ew::World& world, ew::SceneManager* scenes) {
-    auto& sunObject = world.CreateObject("Sun");
-    sunObject.transform().SetEulerAngles(ew::Vector3(50.0f, 35.0f, 0.0f));
-    auto& sun = sunObject.AddComponent<ew::Light>();
-    sun.type = ew::LightType::Directional;
-    sun.color = ew::Color(1.0f, 0.86f, 0.70f);
-    sun.intensity = 0.7f;
-    sun.shadows = true;
-    if (scenes) scenes->DontDestroyOnLoad(sunObject);
-    return sunObject;
-}
-
-// The levels bring their board and hero; the view comes from here: the
-// level camera where the hero expects it (it keeps the offset of this place
-// from its own start and follows), and an evening sun. Both stay across
-// level loads; a level with a camera of its own keeps only that one.
-struct LevelView {
-    ew::GameObject* camera = nullptr;
-    ew::GameObject* sun = nullptr;
-};
-
-LevelView AddLevelView(ew::World& world, ew::SceneManager& scenes) {
-    auto& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.SetTag(std::string(Tags::MainCamera));
-    auto& camera = cameraObject.AddComponent<ew::Camera>();
-    camera.fieldOfView = 25.0f;
-    DressCamera(camera);
-    // The first camera facing: 7 back along x, 4 along z, 4.3 up, looking
-    // down 25 degrees at the hero (who starts one cell further along z).
-    cameraObject.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
-    cameraObject.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
-    scenes.DontDestroyOnLoad(cameraObject);
-    return {&cameraObject, &AddSun(world, &scenes)};
-}
-
-// After a level has woken: drop our camera when the level has its own, and
-// give the keyboard to the hero when the level did not.
-void SettleLevel(ew::World& world, ew::GameObject& ownCamera) {
-    for (ew::GameObject* camera : world.FindGameObjectsWithTag(Tags::MainCamera)) {
-        if (camera != &ownCamera) {
-            world.DestroyImmediate(ownCamera);
-            break;
-        }
-    }
-    if (!world.FindObjectOfType<KeyboardControls>(true))
-        world.CreateObject("Keyboard").AddComponent<KeyboardControls>();
-}
-
 // One model on a stone cell, turned three quarters toward the camera.
 bool BuildModelView(ew::World& world, const std::string& name, float yaw) {
     std::string error;
@@ -241,11 +137,11 @@ bool BuildModelView(ew::World& world, const std::string& name, float yaw) {
     cameraObject.SetTag(std::string(Tags::MainCamera));
     auto& camera = cameraObject.AddComponent<ew::Camera>();
     camera.fieldOfView = 24.0f;
-    DressCamera(camera);
+    GameStart::DressCamera(camera);
     cameraObject.transform().SetPosition(isCell ? ew::Vector3(-3.1f, 3.3f, 4.3f)
                                                 : ew::Vector3(-1.9f, 1.9f, 2.6f));
     cameraObject.transform().LookAt(isCell ? ew::Vector3(0.0f, 0.3f, 0.0f) : ew::Vector3(0.0f, 0.35f, 0.0f));
-    AddSun(world, nullptr);
+    GameStart::AddSun(world, nullptr);
     std::string stone;
     if (ew::ModelLibrary::Shared().Get("cell-stone", stone)) {
         auto& cell = world.CreateObject("Cell");
@@ -361,9 +257,49 @@ void BuildDemoScene(ew::World& world) {
 
 #ifdef __EMSCRIPTEN__
 // The browser build: the page's address gives the options (?level=NAME,
-// ?dpr=N) and the same demo board shows on the page's canvas.
+// ?dpr=N). It opens that level, or the first test level with the hero, as
+// the desktop does; the demo board only shows when no level opens at all.
+namespace {
+
+// Lives as long as the page, as the world does.
+GameStart* gStart = nullptr;
+
+// For the browser test: the hero's cell (its position rounded on x and z)
+// and its height, "x y z"; "" without a hero.
+std::string HeroCell() {
+    ew::World* world = ew::World::Current();
+    const Controller* hero = world ? world->FindObjectOfType<Controller>() : nullptr;
+    if (!hero) return {};
+    const ew::Vector3 at = hero->transform().position();
+    const ew::Vector3 cell = HeroMoveRules::RoundedCell(at);
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f %.3f %.0f", static_cast<double>(cell.x), static_cast<double>(at.y),
+                  static_cast<double>(cell.z));
+    return text;
+}
+
+void StartWebGame(ew::World& world, const std::string& level) {
+    ew::AddWebQuery("hero-cell", &HeroCell);
+    gStart = new GameStart(world, "/assets");
+    if (!level.empty()) {
+        if (gStart->OpenLevel(level)) return;
+        ew::Log::Error("web: level '", level, "' cannot be opened; showing the first test level");
+    }
+    const std::string first = gStart->FirstTestLevel();
+    if (first.empty() || !gStart->OpenLevel(first)) {
+        ew::Log::Error("web: no test level opens; showing the demo board");
+        BuildDemoScene(world);
+    }
+}
+
+void AfterWebFrame(ew::World& /*world*/, long long framesDone) {
+    if (gStart) gStart->AfterFrame(framesDone);
+}
+
+}  // namespace
+
 int main() {
-    return ew::RunWebGame(&BuildDemoScene);
+    return ew::RunWebGame(&StartWebGame, &AfterWebFrame);
 }
 #else
 int main(int argc, char** argv) {
@@ -377,12 +313,7 @@ int main(int argc, char** argv) {
     ew::World world;
     world.System<ew::InputSystem>();
     world.System<ew::RenderSystem>().SetShadows(options.shadows);
-    auto& scenes = world.System<ew::SceneManager>();
-    RegisterGameComponents(scenes.registry());
-    RegisterHeroComponents(scenes.registry());
-    const std::string root = FindAssetRoot(options);
-    scenes.SetAssetRoot(root);
-    LoadGameData(root);
+    GameStart start(world, FindAssetRoot(options));
 
     if (!options.input.empty()) {
         auto parsed = ew::ScriptedInputSource::LoadFile(options.input);
@@ -395,24 +326,20 @@ int main(int argc, char** argv) {
     }
 
     // What to show: a model, the level asked for, the first test level, or the demo.
-    ew::GameObject* levelCamera = nullptr;
+    bool levelOpen = false;
     if (!options.model.empty()) {
         if (!BuildModelView(world, options.model, options.modelYaw)) {
             std::fprintf(stderr, "emberwick: no model '%s' (see the error above)\n", options.model.c_str());
             return 1;
         }
     } else if (!options.demo) {
-        const std::string level = options.level.empty() ? FirstTestLevel(root) : options.level;
+        const std::string level = options.level.empty() ? start.FirstTestLevel() : options.level;
         if (!level.empty()) {
-            const LevelView view = AddLevelView(world, scenes);
-            if (scenes.LoadSceneAsync(level)) {
-                levelCamera = view.camera;
-            } else {
+            levelOpen = start.OpenLevel(level);
+            if (!levelOpen) {
                 std::fprintf(stderr,
                              "emberwick: level '%s' did not load (see the error above); showing the demo\n",
                              level.c_str());
-                world.DestroyImmediate(*view.camera);
-                world.DestroyImmediate(*view.sun);
                 BuildDemoScene(world);
             }
         } else {
@@ -421,13 +348,8 @@ int main(int argc, char** argv) {
     } else {
         BuildDemoScene(world);
     }
-    // The level wakes at the end of the first frame; settle it right after.
-    auto settle = [&](long long done) {
-        if (levelCamera && done == 1) {
-            SettleLevel(world, *levelCamera);
-            levelCamera = nullptr;
-        }
-    };
+    // The level wakes at the end of the first frame; it is settled right after.
+    auto settle = [&](long long done) { start.AfterFrame(done); };
 
     if (options.headless) {
         ew::HeadlessRunner runner;
@@ -436,7 +358,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         int left = std::max(frames, 1);
-        if (levelCamera) {
+        if (levelOpen) {
             runner.RunFrames(world, 1);
             settle(1);
             --left;

@@ -43,13 +43,13 @@ WebGameState& Start(const WebPageOptions& options) {
     return *game;
 }
 
-int Show(WebGameState& game, const WebPageOptions& options) {
+int Show(WebGameState& game, const WebPageOptions& options, AfterFrame afterFrame = nullptr) {
     WebPlatform::Options platformOptions;
     platformOptions.dprCap = options.dprCap;
     if (!game.platform.Open(platformOptions)) return 1;
     if (options.samples >= 0) game.platform.device()->SetScreenSamples(options.samples);
     game.platform.Attach(game.world);
-    game.platform.Run(game.world);
+    game.platform.Run(game.world, afterFrame);
     return 0;
 }
 
@@ -69,11 +69,11 @@ int RunWebGame(SceneBuilder firstScene) {
     return Show(game, options);
 }
 
-int RunWebGame(GameStarter start) {
+int RunWebGame(GameStarter start, AfterFrame afterFrame) {
     const WebPageOptions options = WebPageOptions::Parse(WebPlatform::QueryString());
     WebGameState& game = Start(options);
     if (start) start(game.world, options.level);
-    return Show(game, options);
+    return Show(game, options, afterFrame);
 }
 
 }  // namespace ew

@@ -14,6 +14,13 @@
 //
 //   int main() { return ew::RunWebGame(&StartGame); }   // void StartGame(ew::World&, const std::string&)
 //
+// and, when the game needs to finish its start once the first frames are
+// through (a level wakes at the end of the first), a function called after
+// every shown frame with the count of frames so far:
+//
+//   int main() { return ew::RunWebGame(&StartGame, &AfterFrame); }   // void AfterFrame(ew::World&, long
+//   long)
+//
 // RunWebGame returns at once (0) and the frames go on: the world, the store
 // and the platform live as long as the page. It returns 1 (logged) when the
 // page has no WebGL2. A level that cannot be loaded is logged and the first
@@ -27,8 +34,9 @@ class World;
 
 using SceneBuilder = void (*)(World& world);
 using GameStarter = void (*)(World& world, const std::string& level);
+using AfterFrame = void (*)(World& world, long long framesDone);
 
 int RunWebGame(SceneBuilder firstScene);
-int RunWebGame(GameStarter start);
+int RunWebGame(GameStarter start, AfterFrame afterFrame = nullptr);
 
 }  // namespace ew

@@ -5,7 +5,9 @@
 #include <emscripten/html5_webgl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/web/WebHooks.h"
 #include "engine/platform/web/WebInputMap.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 
 // clang-format off
@@ -31,6 +34,11 @@ namespace ew {
 namespace {
 
 WebPlatform* gCurrent = nullptr;
+
+std::map<std::string, WebQuery>& Queries() {
+    static std::map<std::string, WebQuery> queries;
+    return queries;
+}
 
 // The longest frame the world is told about: a tab that comes back from the
 // background must not leap the game forward by minutes.
@@ -179,8 +187,9 @@ void WebPlatform::Attach(World& world) {
     Input::Push(InputEvent::WindowSize(metrics_.pixelWidth, metrics_.pixelHeight));
 }
 
-void WebPlatform::Run(World& world) {
+void WebPlatform::Run(World& world, FrameDone afterFrame) {
     if (world_ != &world) Attach(world);
+    afterFrame_ = afterFrame;
     gCurrent = this;
     lastFrameTime_ = emscripten_get_now();
     // 0 frames per second: on requestAnimationFrame. Not simulating an
@@ -244,6 +253,7 @@ void WebPlatform::Frame() {
     world_->Frame(delta);
     if (!lost_) device_->Present(metrics_.pixelWidth, metrics_.pixelHeight);
     ++frames_;
+    if (afterFrame_) afterFrame_(*world_, frames_);
     if (frames_ == 1) {
         firstFrameMs_ = emscripten_get_now();
         Log::Info("web: first frame shown at ", static_cast<long long>(firstFrameMs_), " ms, canvas ",
@@ -268,6 +278,14 @@ void WebPlatform::ContextRestored() {
     Log::Info("web: the WebGL context is back; remaking GPU objects");
 }
 
+void AddWebQuery(const std::string& name, WebQuery query) {
+    if (query) {
+        Queries()[name] = query;
+    } else {
+        Queries().erase(name);
+    }
+}
+
 }  // namespace ew
 
 extern "C" {
@@ -290,6 +308,35 @@ EMSCRIPTEN_KEEPALIVE void ew_web_set_pref_int(const char* key, int value) {
 
 EMSCRIPTEN_KEEPALIVE int ew_web_get_pref_int(const char* key, int fallback) {
     return key ? ew::Prefs().GetInt(key, fallback) : fallback;
+}
+
+EMSCRIPTEN_KEEPALIVE double ew_web_camera_fov() {
+    const ew::Camera* camera = ew::Camera::main();
+    return camera ? static_cast<double>(camera->fieldOfView) : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ew_web_world_to_screen(double x, double y, double z) {
+    // One answer at a time: ccall copies the string before the next call.
+    static char text[96];
+    text[0] = '\0';
+    if (const ew::Camera* camera = ew::Camera::main()) {
+        const ew::Vector3 at = camera->WorldToScreenPoint(
+            ew::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+        std::snprintf(text, sizeof text, "%.2f %.2f %.3f", static_cast<double>(at.x),
+                      static_cast<double>(at.y), static_cast<double>(at.z));
+    }
+    return text;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ew_web_query(const char* name) {
+    // Kept until the next call; ccall copies it at once.
+    static std::string answer;
+    answer.clear();
+    if (name) {
+        const auto found = ew::Queries().find(name);
+        if (found != ew::Queries().end()) answer = found->second();
+    }
+    return answer.c_str();
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 //   if (!platform.Open({.dprCap = options.dprCap})) return 1;   // logged
 //   platform.Attach(world);
 //   platform.Run(world);                             // returns at once; frames follow
+//   platform.Run(world, &AfterFrame);                // the same, calling AfterFrame(world, n) after frame n
 //
 // A lost WebGL context (phones drop them when in the background or short of
 // memory; so does the browser under pressure) stops the drawing but not the
@@ -46,8 +47,12 @@ public:
     bool Open(const Options& options);
     // Gives the world's RenderSystem this canvas's device and reports the size.
     void Attach(World& world);
+    // Called after each frame is drawn, with the number of frames shown so far
+    // (1 after the first).
+    using FrameDone = void (*)(World& world, long long framesDone);
+
     // Starts the frame loop on requestAnimationFrame and returns.
-    void Run(World& world);
+    void Run(World& world, FrameDone afterFrame = nullptr);
 
     GlRenderDevice* device() { return device_.get(); }
     const WebCanvasMetrics& metrics() const { return metrics_; }
@@ -73,6 +78,7 @@ private:
 
     Options options_;
     World* world_ = nullptr;
+    FrameDone afterFrame_ = nullptr;
     std::unique_ptr<GlRenderDevice> device_;
     int context_ = 0;
     bool lost_ = false;

@@ -1,0 +1,148 @@
+#include "main/GameStart.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputConfig.h"
+#include "engine/platform/web/PortraitFraming.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameComponents.h"
+#include "game/KeyboardControls.h"
+#include "game/Tags.h"
+#include "hero/HeroComponents.h"
+#include "ui/TouchController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+GameStart::GameStart(ew::World& world, std::string assetRoot)
+    : world_(world), scenes_(world.System<ew::SceneManager>()), root_(std::move(assetRoot)) {
+    RegisterGameComponents(scenes_.registry());
+    RegisterHeroComponents(scenes_.registry());
+    scenes_.SetAssetRoot(root_);
+    // Animation clips: the test clips stay out, their names would clash.
+    std::error_code ec;
+    std::vector<fs::path> clips;
+    for (const auto& entry : fs::directory_iterator(root_ + "/anim", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".anim" && name.rfind("test-", 0) != 0) clips.push_back(entry.path());
+    }
+    std::sort(clips.begin(), clips.end());
+    for (const fs::path& clip : clips)
+        ew::AnimationLibrary::Shared().LoadFile(clip.string());
+    auto config = ew::InputConfig::LoadFile(root_ + "/input/controls.cfg");
+    if (config) ew::Input::SetConfig(*config);
+    ew::ModelLibrary::Shared().SetDirectory(root_ + "/models");
+}
+
+std::string GameStart::FirstTestLevel() const {
+    std::error_code ec;
+    std::vector<fs::path> levels;
+    for (const auto& entry : fs::directory_iterator(root_ + "/levels", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".level" && name.rfind("test-", 0) == 0)
+            levels.push_back(entry.path());
+    }
+    std::sort(levels.begin(), levels.end());
+    for (const fs::path& level : levels) {
+        const std::string text = ReadText(level);
+        if (text.find("place Hero ") != std::string::npos || text.find(" from Hero") != std::string::npos)
+            return level.stem().string();
+    }
+    return {};
+}
+
+void GameStart::DressCamera(ew::Camera& camera) {
+    camera.skyTopColor = ew::Color(0.42f, 0.58f, 0.86f);
+    camera.skyHorizonColor = ew::Color(0.98f, 0.83f, 0.70f);
+    camera.groundColor = ew::Color(0.24f, 0.31f, 0.52f);
+}
+
+ew::GameObject& GameStart::AddSun(ew::World& world, ew::SceneManager* scenes) {
+    auto& sunObject = world.CreateObject("Sun");
+    sunObject.transform().SetEulerAngles(ew::Vector3(50.0f, 35.0f, 0.0f));
+    auto& sun = sunObject.AddComponent<ew::Light>();
+    sun.type = ew::LightType::Directional;
+    sun.color = ew::Color(1.0f, 0.86f, 0.70f);
+    sun.intensity = 0.7f;
+    sun.shadows = true;
+    if (scenes) scenes->DontDestroyOnLoad(sunObject);
+    return sunObject;
+}
+
+bool GameStart::OpenLevel(const std::string& level) {
+    if (level.empty() || ownCamera_ || settled_) return false;
+    // The levels bring their board and hero; the view comes from here. The
+    // hero keeps the offset of this place from its own start and follows.
+    auto& cameraObject = world_.CreateObject("Main Camera");
+    cameraObject.SetTag(std::string(Tags::MainCamera));
+    auto& camera = cameraObject.AddComponent<ew::Camera>();
+    camera.fieldOfView = 25.0f;
+    DressCamera(camera);
+    // The first camera facing: 7 back along x, 4 along z, 4.3 up, looking
+    // down 25 degrees at the hero (who starts one cell further along z).
+    cameraObject.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
+    cameraObject.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
+    scenes_.DontDestroyOnLoad(cameraObject);
+    ew::GameObject& sun = AddSun(world_, &scenes_);
+    if (!scenes_.LoadSceneAsync(level)) {
+        world_.DestroyImmediate(cameraObject);
+        world_.DestroyImmediate(sun);
+        return false;
+    }
+    ownCamera_ = &cameraObject;
+    return true;
+}
+
+void GameStart::AfterFrame(long long framesDone) {
+    // The level wakes at the end of the first frame.
+    if (ownCamera_ && !settled_ && framesDone >= 1) Settle();
+}
+
+void GameStart::Settle() {
+    settled_ = true;
+    for (ew::GameObject* camera : world_.FindGameObjectsWithTag(Tags::MainCamera)) {
+        if (camera != ownCamera_) {
+            world_.DestroyImmediate(*ownCamera_);
+            break;
+        }
+    }
+    ownCamera_ = nullptr;
+    if (!world_.FindObjectOfType<KeyboardControls>(true))
+        world_.CreateObject("Keyboard").AddComponent<KeyboardControls>();
+    ew::GameObject* cameraObject = world_.FindWithTag(Tags::MainCamera);
+    if (!cameraObject || !cameraObject->GetComponent<ew::Camera>()) return;
+    if (!cameraObject->GetComponent<TouchController>()) cameraObject->AddComponent<TouchController>();
+    if (!cameraObject->GetComponent<ew::PortraitFraming>()) {
+        // A tall screen widens the view no further than the pinch's
+        // spring-back allows, so letting go of a pinch never crops the board.
+        auto& framing = cameraObject->AddComponent<ew::PortraitFraming>();
+        framing.maxFieldOfView = TouchController::ZOOM_MAX;
+    }
+}
+
+ew::Camera* GameStart::gameCamera() const {
+    if (!settled_) return nullptr;
+    ew::GameObject* cameraObject = world_.FindWithTag(Tags::MainCamera);
+    return cameraObject ? cameraObject->GetComponent<ew::Camera>() : nullptr;
+}
