@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -179,7 +180,39 @@ struct GpuMesh {
     std::uint64_t version = 0;
     GLsizei indexCount = 0;
     std::uint64_t lastUsed = 0;
+    bool closed = false;  // see IsClosed
 };
+
+// Whether every edge of the mesh (vertices welded by position) borders
+// exactly two triangles running it in opposite directions: a closed surface
+// wound one way, whose hidden side may be culled.
+bool IsClosed(const Mesh& mesh) {
+    const auto& vertices = mesh.vertices();
+    const auto& indices = mesh.indices();
+    if (indices.empty() || indices.size() % 3 != 0) return false;
+    std::map<std::tuple<float, float, float>, std::uint32_t> welded;
+    std::vector<std::uint32_t> id(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3& p = vertices[i].position;
+        id[i] = welded.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<std::uint32_t>(welded.size()))
+                    .first->second;
+    }
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;  // directed edge -> uses
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = indices[t + static_cast<std::size_t>(k)];
+            const std::uint32_t b = indices[t + static_cast<std::size_t>((k + 1) % 3)];
+            if (a >= vertices.size() || b >= vertices.size()) return false;
+            if (id[a] == id[b]) continue;  // a sliver at a pole or seam
+            ++edges[{id[a], id[b]}];
+        }
+    }
+    for (const auto& [edge, uses] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (uses != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    return true;
+}
 
 struct Target {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -341,6 +374,7 @@ struct GlRenderDevice::Impl {
                       mesh.indices().data(), usage);
         gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
         gpu.version = mesh.version();
+        gpu.closed = IsClosed(mesh);
         return gpu;
     }
 
@@ -731,14 +765,27 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
             gl.Enable(GL_DEPTH_TEST);
             gl.DepthFunc(GL_LEQUAL);
             gl.Disable(GL_BLEND);
-            gl.Disable(GL_CULL_FACE);
+            gl.CullFace(GL_BACK);
+            // The sun's view does not mirror, so the world's counter-clockwise
+            // faces stay counter-clockwise here.
+            gl.FrontFace(GL_CCW);
             gl.Enable(GL_POLYGON_OFFSET_FILL);
             gl.PolygonOffset(1.5f, 2.0f);
             gl.UseProgram(p.id);
             gl.UniformMatrix4fv(p.Location("u_ViewProj"), 1, GL_FALSE,
                                 glm::value_ptr(frame.sunViewProjection));
+            // A closed mesh's nearest surface toward the sun is always a face
+            // turned to it, so its far side is culled: half the triangles
+            // llvmpipe sets up. Open meshes (flat parts) keep both sides.
             for (const DrawBatch& batch : frame.opaque) {
-                if (batch.castShadows && batch.mesh && batch.instanceCount) d.Draw(batch, stats_);
+                if (!batch.castShadows || !batch.mesh || !batch.instanceCount) continue;
+                const bool closed = d.GetMesh(*batch.mesh).closed;
+                if (closed) {
+                    gl.Enable(GL_CULL_FACE);
+                } else {
+                    gl.Disable(GL_CULL_FACE);
+                }
+                d.Draw(batch, stats_);
             }
             gl.Disable(GL_POLYGON_OFFSET_FILL);
             d.shadowContents = shadowDigest;
