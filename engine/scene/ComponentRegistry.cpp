@@ -24,10 +24,10 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) c
     return nullptr;
 }
 
-Component* ComponentRegistry::FindOn(const GameObject& object, const Entry& entry) const {
+Component* ComponentRegistry::FindOn(const GameObject& object, const Entry& entry, int ordinal) const {
     for (const auto& component : object.components()) {
         const Component& candidate = *component;
-        if (std::type_index(typeid(candidate)) == entry.type) return component.get();
+        if (std::type_index(typeid(candidate)) == entry.type && ordinal-- == 0) return component.get();
     }
     return nullptr;
 }

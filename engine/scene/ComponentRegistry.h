@@ -41,7 +41,9 @@ public:
 
     const Entry* Find(std::string_view name) const;
     // The first component on `object` whose type is exactly the named one.
-    Component* FindOn(const GameObject& object, const Entry& entry) const;
+    // The object's component of exactly that type; `ordinal` picks the second,
+    // third, ... when it has several.
+    Component* FindOn(const GameObject& object, const Entry& entry, int ordinal = 0) const;
     // The registered name of a component's type, or "" when it has none.
     std::string_view NameOf(const Component& component) const;
     std::vector<std::string> Names() const;

@@ -67,7 +67,10 @@ bool SceneBuilder::Apply(const SceneNode& node, GameObject& object) {
     for (const SceneComponentUse& use : node.components) {
         const ComponentRegistry::Entry* entry = registry_.Find(use.type);
         if (!entry) return Fail(use.line, "unknown component type '" + use.type + "'");
-        if (!registry_.FindOn(object, *entry)) entry->factory(object);
+        // The object's first component of the type is edited (one may come from
+        // a prefab); a repeated block of the type adds the next one.
+        while (!registry_.FindOn(object, *entry, use.ordinal))
+            entry->factory(object);
     }
     for (const SceneFieldSet& set : node.fields) {
         if (!SetField(set, object)) return false;
@@ -91,7 +94,7 @@ bool SceneBuilder::SetField(const SceneFieldSet& set, GameObject& object) {
     if (!set.component.empty()) {
         const ComponentRegistry::Entry* entry = registry_.Find(set.component);
         if (!entry) return Fail(set.line, "unknown component type '" + set.component + "'");
-        Component* component = registry_.FindOn(object, *entry);
+        Component* component = registry_.FindOn(object, *entry, set.ordinal);
         if (!component) component = &entry->factory(object);
         component->DescribeFields(table);
         const FieldEntry* field = table.Find(set.field);

@@ -21,11 +21,15 @@ struct SceneFieldSet {
     std::string field;
     std::vector<SceneToken> value;
     int line = 0;
+    // Which component of that type: the second `component BoxCollider` block
+    // of one object is 1 (a trigger beside a solid box, say).
+    int ordinal = 0;
 };
 
 struct SceneComponentUse {
     std::string type;
     int line = 0;
+    int ordinal = 0;  // as above: repeated blocks of one type add components
 };
 
 struct SceneNode {

@@ -291,8 +291,11 @@ private:
             } else if (head.IsWord("component")) {
                 if (n != 2 || t[1].kind != SceneToken::Kind::Word)
                     return Fail(line->number, "component needs one type name: component <Type>");
-                node.components.push_back(SceneComponentUse{t[1].text, line->number});
-                if (!Fields(*line, t[1].text, node)) return false;
+                int ordinal = 0;
+                for (const SceneComponentUse& earlier : node.components)
+                    ordinal += earlier.type == t[1].text;
+                node.components.push_back(SceneComponentUse{t[1].text, line->number, ordinal});
+                if (!Fields(*line, t[1].text, ordinal, node)) return false;
             } else if (head.IsWord("child")) {
                 if (n != 2 || (t[1].kind != SceneToken::Kind::Word && t[1].kind != SceneToken::Kind::Text))
                     return Fail(line->number,
@@ -324,7 +327,7 @@ private:
     }
 
     // The field lines under `component <Type>`.
-    bool Fields(const Line& owner, const std::string& type, SceneNode& node) {
+    bool Fields(const Line& owner, const std::string& type, int ordinal, SceneNode& node) {
         for (const Line* line : owner.body) {
             SceneTokens t;
             if (!Tokens(*line, t)) return false;
@@ -332,7 +335,7 @@ private:
                 return Fail(line->number, "expected a field name of " + type);
             if (!NoBody(*line, "a field line")) return false;
             node.fields.push_back(
-                SceneFieldSet{type, t[0].text, SceneTokens(t.begin() + 1, t.end()), line->number});
+                SceneFieldSet{type, t[0].text, SceneTokens(t.begin() + 1, t.end()), line->number, ordinal});
         }
         return true;
     }

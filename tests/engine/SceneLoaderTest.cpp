@@ -235,3 +235,25 @@ TEST(SceneLoader, EngineComponentsAreKnownByName) {
 
 }  // namespace
 }  // namespace ew::test
+
+namespace ew {
+namespace {
+
+TEST(SceneLoaderRepeats, RepeatedComponentBlocksOfOneTypeAddOneEach) {
+    test::Harness h;
+    ASSERT_TRUE(
+        h.LoadText("object Cell @c\n"
+                   "    component BoxCollider\n"
+                   "    component BoxCollider\n"
+                   "        isTrigger true\n"
+                   "        center 0 0.6 0\n",
+                   "repeats.scene"));
+    const std::vector<BoxCollider*> boxes = h.ById("c")->GetComponents<BoxCollider>();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(boxes[0]->isTrigger);
+    EXPECT_TRUE(boxes[1]->isTrigger);
+    EXPECT_EQ(boxes[1]->center, Vector3(0.0f, 0.6f, 0.0f));
+}
+
+}  // namespace
+}  // namespace ew

@@ -297,11 +297,8 @@ TEST_F(HeroReaction, MeltingCellBreaksOnItsLastExit) {
     Load(Floor("==.====") + "place MeltingCell @c 1 0 0 MeltingLevel=2\n");
     MeltingCellScript* cell = h->Get<MeltingCellScript>("c");
     ASSERT_NE(cell, nullptr);
-    // The prefab's two boxes come out as one (the trigger): a second
-    // "component BoxCollider" in one block changes the first. The solid box
-    // the cell is meant to have is added here.
-    if (cell->gameObject().GetComponents<ew::Collider>().size() < 2)
-        cell->gameObject().AddComponent<ew::BoxCollider>();
+    // A solid box to stand on and a trigger above it to feel the hero.
+    ASSERT_EQ(cell->gameObject().GetComponents<ew::Collider>().size(), 2u);
     Walk(0, 1);
     Idle();
     Walk(0, 1);
