@@ -539,7 +539,6 @@ struct GlRenderDevice::Impl {
             colors[i * 3 + 1] = l.color.g;
             colors[i * 3 + 2] = l.color.b;
         }
-        gl.Uniform1i(p.Location("u_PointCount"), count);
         if (count > 0) {
             gl.Uniform4fv(p.Location("u_PointPosRange"), count, posRange);
             gl.Uniform3fv(p.Location("u_PointColor"), count, colors);
