@@ -3,13 +3,19 @@
 // site from out/web (tools/web-build.sh makes it) on 127.0.0.1 and checks that
 //   - the page loads and draws the board (the picture is not one colour),
 //     with the canvas at CSS size x devicePixelRatio, and ?dpr=1 caps it;
+//   - the first test level opens with the hero; on ?level=test-ghost-bridge
+//     a tap on the cell in line with the raccoon walks it there, and a pinch
+//     either way changes the field of view, which springs back into the
+//     game's range (30.1..69.9) once the fingers are up;
 //   - a tap, two fingers at once and a key reach the game's Input at the
 //     right pixels (the game logs what Input holds with ?echo-input);
 //   - a preference set in C++ is in localStorage and survives a reload, and a
 //     refused setItem is logged while the value stays in memory;
 //   - a lost WebGL context comes back and the board is drawn again;
 //   - the service worker is registered and the game starts offline after it.
-// It prints the time to the first frame and the frame rate.
+// It prints the time to the first frame and the frame rate (DPR 2 and ?dpr=1)
+// and leaves pictures of the level on the phone in out/web-test/: at its
+// start (phone-level.png) and after the walk (phone-level-walked.png).
 //   node tests/web/e2e.mjs [site-folder]      (CHROMIUM=/path overrides the browser)
 // Exit status: 0 all passed, 1 a check failed.
 import { chromium } from 'playwright-core';
@@ -78,6 +84,37 @@ async function waitFrames(page, count, timeout = 20000) {
   }
 }
 
+// Read-outs of the game (engine/platform/web/WebHooks.h).
+const heroCell = (page) => page.evaluate(() => {
+  const text = Module.ccall('ew_web_query', 'string', ['string'], ['hero-cell']);
+  return text ? text.split(' ').map(Number) : null;
+});
+const cameraFov = (page) => page.evaluate(() => Module.ccall('ew_web_camera_fov', 'number', [], []));
+// Where the camera shows a world point, in CSS pixels from the canvas's
+// top-left (the game answers in canvas pixels from the bottom-left).
+const worldToCss = (page, x, y, z) => page.evaluate(([wx, wy, wz]) => {
+  const text = Module.ccall('ew_web_world_to_screen', 'string', ['number', 'number', 'number'], [wx, wy, wz]);
+  if (!text) return null;
+  const [px, py, depth] = text.split(' ').map(Number);
+  const scale = canvas.width / canvas.clientWidth;
+  return { x: px / scale, y: (canvas.height - py) / scale, depth };
+}, [x, y, z]);
+async function poll(read, ok, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let value = await read();
+  while (!ok(value) && Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 50));
+    value = await read();
+  }
+  return value;
+}
+async function measureFps(page, seconds = 3) {
+  const before = await frames(page);
+  const t0 = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  return ((await frames(page)) - before) / ((Date.now() - t0) / 1000);
+}
+
 // How many different colours a screenshot has (on a grid of samples): the
 // board has stone, shadow, sky, the lantern's red and the orb's blue.
 async function colours(page, file) {
@@ -121,13 +158,73 @@ async function main() {
     const size = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
     check(size[0] === 780 && size[1] === 1688, 'the canvas is CSS size x devicePixelRatio', size.join(' x '));
     const firstFrame = await page.evaluate(() => Module.ccall('ew_web_first_frame_ms', 'number', [], []));
-    const before = await frames(page);
-    const t0 = Date.now();
-    await page.waitForTimeout(3000);
-    const fps = ((await frames(page)) - before) / ((Date.now() - t0) / 1000);
+    const fps = await measureFps(page);
     console.log(`# first frame at ${firstFrame.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames per second (DPR 2, 780 x 1688)`);
     const shown = await colours(page, path.join(shots, 'phone.png'));
     check(shown >= 8, 'the picture shows the board, not one colour', `${shown} colours`);
+    check(!!(await heroCell(page)), 'the first test level opens with the hero', String(await heroCell(page)));
+
+    // --- Play on the phone: a tap walks the raccoon, a pinch zooms and springs back.
+    // test-ghost-bridge: the hero's entry step ends on the first cell of the
+    // bridge row (x 0, z 0); the cell it came from (z 1) is in line with it.
+    {
+      const play = await context.newPage();
+      const playLog = recordConsole(play);
+      await play.goto(`${base}?level=test-ghost-bridge`);
+      // The hero's entry step ends before play (and taps) begin.
+      await waitFrames(play, 60);
+      const start = await heroCell(play);
+      check(!!start && start[0] === 0 && start[2] === 0, 'the level asked for opens with the hero on its first cell', String(start));
+      const wide = await cameraFov(play);
+      check(wide > 30.1 && wide <= 69.9 + 1e-3, 'the tall screen widens the view within the pinch range', `${wide.toFixed(1)} degrees`);
+      await colours(play, path.join(shots, 'phone-level.png'));
+      if (start) {
+        const [hx, hy, hz] = start;
+        const target = [hx, hz + 1];
+        const at = await worldToCss(play, target[0], hy, target[1]);
+        const inView = at && at.depth > 0 && at.x > 0 && at.x < 390 && at.y > 0 && at.y < 844;
+        check(inView, 'the cell in line with the raccoon is on the screen', at ? `${at.x.toFixed(0)}, ${at.y.toFixed(0)} CSS px` : 'no camera');
+        // A tap that comes before play has begun is ignored, so try twice.
+        let cell = start;
+        for (let attempt = 0; attempt < 2 && inView && !(cell[0] === target[0] && cell[2] === target[1]); ++attempt) {
+          await play.touchscreen.tap(at.x, at.y);
+          cell = await poll(() => heroCell(play), (c) => c && c[0] === target[0] && c[2] === target[1]);
+        }
+        check(cell && cell[0] === target[0] && cell[2] === target[1], 'a tap on that cell walks the raccoon there', String(cell));
+      }
+      await waitFrames(play, 20);
+      await colours(play, path.join(shots, 'phone-level-walked.png'));
+
+      // Two fingers: spreading them narrows the view (zoom in), closing them
+      // widens it; after the lift the view springs back into 30.1..69.9 in
+      // whole degrees, so it ends within a degree of the bound it crossed.
+      const cdp = await context.newCDPSession(play);
+      const pinches = [
+        { what: 'spreading the fingers zooms in', from: 40, to: 170, sign: -1, settle: (f) => f - 30.1 < 1 },
+        { what: 'closing the fingers zooms out', from: 170, to: 20, sign: 1, settle: (f) => 69.9 - f < 1 },
+      ];
+      for (const pinch of pinches) {
+        const before = await cameraFov(play);
+        const fingers = (d) => [{ x: 195 - d, y: 500, id: 1 }, { x: 195 + d, y: 500, id: 2 }];
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(pinch.from) });
+        await waitFrames(play, 2);
+        for (let i = 1; i <= 8; ++i) {
+          await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(pinch.from + ((pinch.to - pinch.from) * i) / 8) });
+          await waitFrames(play, 1);
+        }
+        await waitFrames(play, 2);
+        const during = await cameraFov(play);
+        check(Math.sign(during - before) === pinch.sign && Math.abs(during - before) > 5, `a pinch: ${pinch.what}`,
+          `${before.toFixed(1)} -> ${during.toFixed(1)} degrees`);
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        const after = await poll(() => cameraFov(play), (f) => f >= 30.1 - 1e-3 && f <= 69.9 + 1e-3, 8000);
+        check(after >= 30.1 - 1e-3 && after <= 69.9 + 1e-3 && pinch.settle(after), 'after the lift the view springs back into 30.1..69.9',
+          `${during.toFixed(1)} -> ${after.toFixed(1)} degrees`);
+      }
+      const errors = playLog.lines.filter((l) => /pageerror|error/i.test(l) && !/favicon/.test(l));
+      check(errors.length === 0, 'the level plays without errors in the log', errors[0] || '');
+      await play.close();
+    }
 
     // --- Input: one tap, two fingers, a key. CSS (100, 200) at ratio 2 is
     // pixel (200, 1688 - 400) with the origin at the bottom-left.
@@ -188,6 +285,9 @@ async function main() {
     check(await waitFrames(page, 5), 'the game starts offline after the first visit');
     const capped = await page.evaluate(() => [canvas.width, canvas.height]);
     check(capped[0] === 390 && capped[1] === 844, '?dpr=1 caps the canvas at CSS size', capped.join(' x '));
+    const firstCapped = await page.evaluate(() => Module.ccall('ew_web_first_frame_ms', 'number', [], []));
+    const fpsCapped = await measureFps(page);
+    console.log(`# first frame at ${firstCapped.toFixed(0)} ms after navigation (offline); ${fpsCapped.toFixed(1)} frames per second (?dpr=1, 390 x 844)`);
     await context.close();
 
     // --- A refused setItem (storage full, or turned off): logged, and the value stays in memory.

@@ -3,9 +3,13 @@
 // camera's field of view is vertical, so a phone held upright (a narrow view)
 // shows far less of the board's width than a desktop window at the same
 // angle. On the game camera, this widens the vertical angle on every view
-// narrower than a reference shape (4:3) just enough that the horizontal angle
-// stays what it is at that shape, up to maxFieldOfView; on wider views the
-// camera's own angle is used as it is.
+// narrower than a reference shape (16:9, the desktop window the levels are
+// laid out for) just enough that the horizontal angle stays what it is at
+// that shape, up to maxFieldOfView; on wider views the camera's own angle is
+// used as it is. The cap is where the game's pinch springs back to: a wider
+// start would be lost at the first pinch. (On a 390 x 844 phone the level
+// camera's 25 degrees would need 81; the cap gives 69.9, about 36 degrees
+// across instead of 43, which still holds the board around the hero.)
 //
 //   auto& framing = cameraObject.AddComponent<ew::PortraitFraming>();
 //   framing.maxFieldOfView = 69.9f;   // the widest view the pinch springs back to
@@ -31,7 +35,7 @@ class Camera;
 class PortraitFraming : public Behaviour {
 public:
     // Width over height of the view that shows the camera's own angle.
-    float referenceAspect = 4.0f / 3.0f;
+    float referenceAspect = 16.0f / 9.0f;
     float maxFieldOfView = 69.9f;
 
     // The vertical angle (degrees) for a view of `aspect` whose angle on a
