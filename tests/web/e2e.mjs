@@ -191,6 +191,21 @@ async function main() {
           cell = await poll(() => heroCell(play), (c) => c && c[0] === target[0] && c[2] === target[1]);
         }
         check(cell && cell[0] === target[0] && cell[2] === target[1], 'a tap on that cell walks the raccoon there', String(cell));
+        // A sideways swipe is not a tap, even when it ends on a cell in line
+        // (it changes the lantern only while the level display shows the
+        // amulet, and a level on its own has none).
+        const back = await worldToCss(play, hx, hy, hz);
+        const cdpSwipe = await context.newCDPSession(play);
+        await cdpSwipe.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: back.x - 200, y: back.y, id: 5 }] });
+        for (let i = 1; i <= 8; ++i) {
+          await cdpSwipe.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: back.x - 200 + 25 * i, y: back.y, id: 5 }] });
+          await waitFrames(play, 1);
+        }
+        await cdpSwipe.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await waitFrames(play, 30);
+        const still = await heroCell(play);
+        check(still && cell && still[0] === cell[0] && still[2] === cell[2], 'a sideways swipe does not walk the raccoon', String(still));
+        await cdpSwipe.detach();
       }
       await waitFrames(play, 20);
       await colours(play, path.join(shots, 'phone-level-walked.png'));
