@@ -9,6 +9,7 @@
 //     game's range (30.1..69.9) once the fingers are up;
 //   - a tap, two fingers at once and a key reach the game's Input at the
 //     right pixels (the game logs what Input holds with ?echo-input);
+//   - an unknown ?level is logged and the first test level opens instead;
 //   - a preference set in C++ is in localStorage and survives a reload, and a
 //     refused setItem is logged while the value stays in memory;
 //   - a lost WebGL context comes back and the board is drawn again;
@@ -314,7 +315,8 @@ async function main() {
     const fullLog = recordConsole(fullPage);
     await fullPage.goto(`${base}?level=NoSuchLevel`);
     await waitFrames(fullPage, 3);
-    check(!!(await fullLog.waitFor(/NoSuchLevel/)), 'an unknown ?level is reported and the first scene shows');
+    check(!!(await fullLog.waitFor(/NoSuchLevel/)), 'an unknown ?level is reported');
+    check(!!(await heroCell(fullPage)), 'and the first test level opens instead', String(await heroCell(fullPage)));
     await fullPage.evaluate(() => Module.ccall('ew_web_set_pref_int', null, ['string', 'number'], ['Music', 7]));
     check(!!(await fullLog.waitFor(/could not save preferences to localStorage.*quota exceeded/)), 'a refused setItem is logged');
     const kept = await fullPage.evaluate(() => Module.ccall('ew_web_get_pref_int', 'number', ['string', 'number'], ['Music', -1]));
