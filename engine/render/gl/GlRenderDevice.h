@@ -15,6 +15,12 @@
 // so window and headless runs look the same and ReadPixels(nullptr) always
 // works; Present copies it to the window (framebuffer 0).
 //
+// Per frame: the sun's shadow map is drawn only when the sun or a caster
+// moved since it was last drawn (a board at rest reuses it); the opaque
+// draws come near to far, then the sky fills what they left open, then the
+// transparent draws; each pixel lights itself with its instance's point
+// lights only.
+//
 // Every GL object is made on first use from data kept on the CPU (meshes,
 // embedded shader sources, target descriptions), so after a lost context
 // ForgetGpuObjects() is all it takes: the next frame remakes everything.
