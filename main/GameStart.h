@@ -17,7 +17,8 @@
 //
 // Bad input: a level that does not exist or does not parse is refused by the
 // scene manager (its "file:line: problem" is logged), OpenLevel returns false
-// and takes its camera and sun away again. A missing anim, input or models
+// and takes its camera and sun away again; a GameStart opens one level, so
+// a second OpenLevel (or one after settling) returns false. A missing anim, input or models
 // folder leaves that data out (the game runs without clips, named controls
 // or models). AfterFrame does nothing before a level was opened, and settles
 // only once.
