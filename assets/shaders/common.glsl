@@ -63,8 +63,8 @@ vec3 Lighting(vec3 albedo, vec3 worldPos, vec3 n, float gloss) {
     float diffuse = clamp((dot(n, l) + 0.2) / 1.2, 0.0, 1.0);
     float shadow = SunShadow(worldPos, n);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, gloss)) * gloss * 0.35;
-    color += (albedo * diffuse + spec) * u_SunColor * shadow;
+    float shine = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, gloss)) * gloss * 0.35;
+    color += (albedo * diffuse + shine) * u_SunColor * shadow;
     // Only the lights listed for this instance: a whole triangle shares the
     // list, so the loop is as long as the lights that can reach it.
     for (uint i = 0u; i < v_Lights.x; ++i) {
