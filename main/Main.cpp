@@ -357,6 +357,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "emberwick: no GL context, cannot take a screenshot\n");
             return 1;
         }
+        // A screenshot is a picture for people, not a frame-rate figure: smooth
+        // its edges even where the software rasteriser runs without multisampling.
+        if (!options.screenshot.empty() && runner.device()) runner.device()->SetScreenSamples(4);
         int left = std::max(frames, 1);
         if (levelOpen) {
             runner.RunFrames(world, 1);
