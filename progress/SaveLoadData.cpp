@@ -1,13 +1,11 @@
 #include "progress/SaveLoadData.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <type_traits>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -50,96 +48,6 @@ private:
 std::string CutShort(const Reader& reader, std::string_view what) {
     return "cut short after " + std::to_string(reader.offset()) + " bytes, while reading " +
            std::string(what);
-}
-
-std::string OsError(int number) {
-    return std::strerror(number);
-}
-
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Empty on success, else what went wrong.
-std::string WriteAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return "creating folder '" + folder.string() + "': " + ec.message();
-
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "creating '" + temp.string() + "': " + OsError(errno);
-    const char* step = nullptr;
-    int number = 0;
-    if (!WriteAll(fd, bytes)) {
-        step = "writing";
-    } else if (::fsync(fd) != 0) {
-        step = "flushing";
-    }
-    if (step != nullptr) number = errno;
-    // A failed close can be a late write-back error, so it counts as a failure too.
-    if (::close(fd) != 0 && step == nullptr) {
-        step = "closing";
-        number = errno;
-    }
-    if (step != nullptr) {
-        ::unlink(temp.c_str());
-        return std::string(step) + " '" + temp.string() + "': " + OsError(number);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        number = errno;
-        ::unlink(temp.c_str());
-        return "renaming '" + temp.string() + "': " + OsError(number);
-    }
-    // The new name lives in the folder; flush it too, or a power cut could bring the old file back.
-    const int dir = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
-}
-
-// The whole file, or nothing with `error` set.
-std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::string& error) {
-    const int fd = OpenRetrying(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "could not open: " + OsError(errno);
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = "could not read: " + OsError(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace
@@ -240,7 +148,7 @@ std::optional<NodesV1> SaveLoadData::Decode(std::string_view bytes, std::string&
 
 bool SaveLoadData::Save(const NodesV1& data, const std::filesystem::path& filepath) const {
     const std::string problem =
-        filepath.empty() ? std::string("no file name given") : WriteAtomically(filepath, Encode(data));
+        filepath.empty() ? std::string("no file name given") : ew::AtomicFile::Write(filepath, Encode(data));
     if (problem.empty()) return true;
     ew::Log::Error("'", filepath.string(), "': could not save the progress snapshot: ", problem);
     return false;
@@ -250,8 +158,17 @@ std::optional<NodesV1> SaveLoadData::Load(const std::filesystem::path& filepath)
     std::string error = filepath.empty() ? "no file name given" : "";
     std::optional<NodesV1> nodes;
     if (error.empty()) {
-        if (const std::optional<std::string> bytes = ReadWhole(filepath, error))
-            nodes = Decode(*bytes, error);
+        std::string bytes;
+        switch (ew::AtomicFile::Read(filepath, bytes, error)) {
+            case ew::AtomicFile::ReadStatus::Read:
+                nodes = Decode(bytes, error);
+                break;
+            case ew::AtomicFile::ReadStatus::Absent:
+                error = "could not open: no such file";
+                break;
+            case ew::AtomicFile::ReadStatus::Failed:
+                break;
+        }
     }
     if (!nodes) ew::Log::Error("'", filepath.string(), "': no progress snapshot read: ", error);
     return nodes;

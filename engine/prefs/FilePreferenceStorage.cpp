@@ -1,5 +1,7 @@
 #include "engine/prefs/FilePreferenceStorage.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -22,52 +24,6 @@ std::string Quoted(const std::filesystem::path& path) {
 
 std::string OsError(int number) {
     return std::strerror(number);
-}
-
-// Closes on every way out of a function; the explicit Close() reports errors,
-// which matter for the file being written (a late write-back failure shows up there).
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Close() {
-        int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 const char* NonEmptyEnv(const char* name) {
@@ -99,9 +55,7 @@ std::filesystem::path FilePreferenceStorage::DefaultPath() {
 }
 
 std::filesystem::path FilePreferenceStorage::TempPath() const {
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    return temp;
+    return AtomicFile::TempPath(file_);
 }
 
 std::string FilePreferenceStorage::Name() const {
@@ -114,30 +68,17 @@ PreferenceStorage::ReadResult FilePreferenceStorage::Read() {
         // A temporary file means a save was cut short; the real file still
         // holds the previous document, so the leftover is of no use.
         ::unlink(TempPath().c_str());
-
-        Descriptor file(OpenRetrying(file_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!file.Valid()) {
-            // ENOTDIR: part of the folder path is a plain file, so nothing was
-            // ever saved here; the first write will say what is wrong.
-            if (errno == ENOENT || errno == ENOTDIR) return result;
-            result.status = ReadStatus::Failed;
-            result.error = "could not open " + Quoted(file_) + ": " + OsError(errno);
-            return result;
-        }
-        char buffer[16384];
-        for (;;) {
-            ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-            if (got == 0) break;
-            if (got < 0) {
-                if (errno == EINTR) continue;
+        switch (AtomicFile::Read(file_, result.text, result.error)) {
+            case AtomicFile::ReadStatus::Read:
+                result.status = ReadStatus::Found;
+                break;
+            case AtomicFile::ReadStatus::Absent:
+                result.status = ReadStatus::Absent;
+                break;
+            case AtomicFile::ReadStatus::Failed:
                 result.status = ReadStatus::Failed;
-                result.text.clear();
-                result.error = "could not read " + Quoted(file_) + ": " + OsError(errno);
-                return result;
-            }
-            result.text.append(buffer, static_cast<std::size_t>(got));
+                break;
         }
-        result.status = ReadStatus::Found;
     } catch (const std::exception& error) {
         result = ReadResult{ReadStatus::Failed, {}, "could not read " + Quoted(file_) + ": " + error.what()};
     }
@@ -145,46 +86,9 @@ PreferenceStorage::ReadResult FilePreferenceStorage::Read() {
 }
 
 PreferenceStorage::Outcome FilePreferenceStorage::Write(const std::string& document) {
-    const std::string failure = "could not save preferences to " + Quoted(file_) + ": ";
-    try {
-        const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec) return {false, failure + "creating folder " + Quoted(folder) + ": " + ec.message()};
-
-        const std::filesystem::path temp = TempPath();
-        Descriptor out(OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (!out.Valid()) return {false, failure + "creating " + Quoted(temp) + ": " + OsError(errno)};
-        const char* step = nullptr;
-        if (!WriteAll(out.Get(), document)) {
-            step = "writing ";
-        } else if (::fsync(out.Get()) != 0) {
-            step = "flushing ";
-        } else if (out.Close() != 0) {
-            step = "closing ";
-        }
-        if (step != nullptr) {
-            int number = errno;
-            ::unlink(temp.c_str());
-            return {false, failure + step + Quoted(temp) + ": " + OsError(number)};
-        }
-        if (::rename(temp.c_str(), file_.c_str()) != 0) {
-            int number = errno;
-            ::unlink(temp.c_str());
-            return {false, failure + "renaming " + Quoted(temp) + ": " + OsError(number)};
-        }
-        // The rename lives in the folder; until the folder is flushed a power
-        // cut could bring the old name back.
-        Descriptor dir(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!dir.Valid())
-            return {false, failure + "opening folder " + Quoted(folder) + ": " + OsError(errno)};
-        if (::fsync(dir.Get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
-            return {false, failure + "flushing folder " + Quoted(folder) + ": " + OsError(errno)};
-        }
-        return {true, {}};
-    } catch (const std::exception& error) {
-        return {false, failure + error.what()};
-    }
+    const std::string problem = AtomicFile::Write(file_, document);
+    if (problem.empty()) return {true, {}};
+    return {false, "could not save preferences to " + Quoted(file_) + ": " + problem};
 }
 
 PreferenceStorage::Outcome FilePreferenceStorage::MoveAside() {
