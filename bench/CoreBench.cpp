@@ -1,29 +1,12 @@
 // Figures for the engine core: one frame of a busy world, and handle lookups.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Waits.h"
 #include "engine/core/World.h"
-
-// Counts heap allocations, so the benchmark can show that a steady frame makes none.
-// (g++ mistakes a replaced operator delete calling free for a mismatch.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -60,14 +43,14 @@ void BM_FrameWith10kObjectsAnd1kRoutines(benchmark::State& state) {
         tickers[static_cast<std::size_t>(i)]->StartRoutine(i % 2 ? Patrol(&counter) : Blink(&counter));
     }
     world.Frame(0.02);  // starts everything
-    const long allocationsBefore = g_allocations.load();
+    const long allocationsBefore = ew::bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
         world.Frame(0.02);
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - allocationsBefore) / double(frames));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(ew::bench::Allocations() - allocationsBefore) / double(frames));
     state.counters["routines"] = static_cast<double>(world.routines().RunningCount());
     benchmark::DoNotOptimize(counter);
 }

@@ -1,0 +1,168 @@
+// Figures for a whole game frame: the mechanisms test level (hero, gate,
+// walkways, teleports, cookies, finish) played headless with the render walk
+// going to a NullRenderDevice. One case stands still, one walks the hero back
+// and forth; each reports the time and the heap allocations per frame. The
+// house rule is none in an idle frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputConfig.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameComponents.h"
+#include "game/KeyboardControls.h"
+#include "game/Tags.h"
+#include "hero/HeroComponents.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string AssetRoot() {
+    return (fs::path(__FILE__).parent_path().parent_path() / "assets").string();
+}
+
+// The level as the game opens it (see main/GameStart), without a window: the
+// game's components, clips, controls and models, a camera and the evening
+// sun, then the level itself, stepped until it has settled.
+class GameFrame {
+public:
+    GameFrame() {
+        ew::Input::Reset();
+        world_.System<ew::InputSystem>();
+        ew::SceneManager& scenes = world_.System<ew::SceneManager>();
+        RegisterGameComponents(scenes.registry());
+        RegisterHeroComponents(scenes.registry());
+        const std::string root = AssetRoot();
+        scenes.SetAssetRoot(root);
+        std::vector<fs::path> clips;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(root + "/anim", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".anim" && name.rfind("test-", 0) != 0)
+                clips.push_back(entry.path());
+        }
+        std::sort(clips.begin(), clips.end());
+        for (const fs::path& clip : clips)
+            ew::AnimationLibrary::Shared().LoadFile(clip.string());
+        if (auto config = ew::InputConfig::LoadFile(root + "/input/controls.cfg"))
+            ew::Input::SetConfig(*config);
+        ew::ModelLibrary::Shared().SetDirectory(root + "/models");
+        world_.System<ew::RenderSystem>().SetDevice(&device_);
+
+        auto& cameraObject = world_.CreateObject("Main Camera");
+        cameraObject.SetTag(std::string(Tags::MainCamera));
+        cameraObject.AddComponent<ew::Camera>().fieldOfView = 25.0f;
+        cameraObject.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
+        cameraObject.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
+        scenes.DontDestroyOnLoad(cameraObject);
+        auto& sunObject = world_.CreateObject("Sun");
+        sunObject.transform().SetEulerAngles(ew::Vector3(50.0f, 35.0f, 0.0f));
+        auto& sun = sunObject.AddComponent<ew::Light>();
+        sun.type = ew::LightType::Directional;
+        sun.intensity = 0.7f;
+        sun.shadows = true;
+        scenes.DontDestroyOnLoad(sunObject);
+        ok_ = scenes.LoadSceneAsync("test-mechanisms");
+        world_.Frame(kFrame);
+        for (ew::GameObject* other : world_.FindGameObjectsWithTag(Tags::MainCamera)) {
+            if (other != &cameraObject) {
+                world_.DestroyImmediate(cameraObject);
+                break;
+            }
+        }
+        if (!world_.FindObjectOfType<KeyboardControls>(true))
+            world_.CreateObject("Keyboard").AddComponent<KeyboardControls>();
+        Step(120);
+    }
+    ~GameFrame() {
+        ew::Input::SetSource(nullptr);
+        world_.DestroyAll();
+        ew::Input::Reset();
+    }
+    GameFrame(const GameFrame&) = delete;
+    GameFrame& operator=(const GameFrame&) = delete;
+
+    bool ok() const { return ok_ && device_.framesRendered() > 0; }
+    ew::World& world() { return world_; }
+    ew::NullRenderDevice& device() { return device_; }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            world_.Frame(kFrame);
+    }
+    // Taps forward, then back, every second from the next frame on: the hero
+    // walks between its first two cells for as long as the benchmark runs.
+    void WalkBackAndForth(int cycles) {
+        std::vector<ew::TimedInputEvent> events;
+        const std::int64_t base = ew::Input::FrameCount() + 1;
+        for (int i = 0; i < cycles; ++i) {
+            const std::int64_t at = base + 60 * i;
+            const ew::Key key = i % 2 ? ew::Key::Down : ew::Key::Up;
+            events.push_back({at, ew::InputEvent::KeyDown(key)});
+            events.push_back({at + 6, ew::InputEvent::KeyUp(key)});
+        }
+        input_ = std::make_unique<ew::ScriptedInputSource>(std::move(events));
+        ew::Input::SetSource(input_.get());
+    }
+
+private:
+    ew::World world_;
+    ew::NullRenderDevice device_;
+    std::unique_ptr<ew::ScriptedInputSource> input_;
+    bool ok_ = false;
+};
+
+void Measure(benchmark::State& state, GameFrame& game) {
+    const long before = ew::bench::Allocations();
+    long frames = 0;
+    for (auto _ : state) {
+        game.world().Frame(kFrame);
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(ew::bench::Allocations() - before) / double(frames));
+    state.counters["batches"] = static_cast<double>(game.device().lastBatches().size());
+}
+
+// Nothing moves: the hero idles on its start cell, the board waits.
+void BM_GameFrameIdle(benchmark::State& state) {
+    GameFrame game;
+    if (!game.ok()) {
+        state.SkipWithError("test-mechanisms did not load");
+        return;
+    }
+    Measure(state, game);
+}
+BENCHMARK(BM_GameFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// The hero walks a cell forward and back, one step a second.
+void BM_GameFrameWalking(benchmark::State& state) {
+    GameFrame game;
+    if (!game.ok()) {
+        state.SkipWithError("test-mechanisms did not load");
+        return;
+    }
+    game.WalkBackAndForth(100000);
+    Measure(state, game);
+}
+BENCHMARK(BM_GameFrameWalking)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
