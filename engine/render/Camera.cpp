@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderablesVersion.h"
 
 namespace ew {
 
@@ -84,6 +85,14 @@ Camera* Camera::main() {
         }
     }
     return nullptr;
+}
+
+void Camera::OnEnable() {
+    RenderablesVersion::Bump();
+}
+
+void Camera::OnDisable() {
+    RenderablesVersion::Bump();
 }
 
 void Camera::DescribeFields(FieldTable& fields) {

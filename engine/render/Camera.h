@@ -63,6 +63,10 @@ public:
     // current world, or nullptr.
     static Camera* main();
 
+    // The RenderSystem keeps its list of cameras until one is switched on or off.
+    void OnEnable() override;
+    void OnDisable() override;
+
     void DescribeFields(FieldTable& fields) override;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderablesVersion.h"
 
 namespace ew {
 
@@ -28,6 +29,10 @@ public:
     float range = 10.0f;
     // Only the sun casts shadows, and only when the renderer's shadows are on.
     bool shadows = false;
+
+    // The renderer keeps its list of lights until one is switched on or off.
+    void OnEnable() override { RenderablesVersion::Bump(); }
+    void OnDisable() override { RenderablesVersion::Bump(); }
 
     void DescribeFields(FieldTable& fields) override {
         fields.Add("Type", type, {{"Directional", LightType::Directional}, {"Point", LightType::Point}});

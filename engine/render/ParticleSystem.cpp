@@ -146,6 +146,7 @@ void ParticleSystem::RebuildMesh() const {
 }
 
 void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
     if (playOnAwake) {
         Clear();
         Play();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -16,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderablesVersion.h"
 
 namespace ew {
 
@@ -109,6 +111,45 @@ float Luminance(const Color& c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
 }
 
+// std::stable_sort's order through a buffer kept across frames (it would ask
+// the heap for a fresh one on every call): insertion-sorted runs, then
+// merges, which take the earlier run's item first on a tie.
+template <class T, class Less>
+void StableSort(std::vector<T>& items, std::vector<T>& buffer, Less less) {
+    constexpr std::size_t kRun = 16;
+    const std::size_t n = items.size();
+    for (std::size_t start = 0; start < n; start += kRun) {
+        const std::size_t end = std::min(n, start + kRun);
+        for (std::size_t i = start + 1; i < end; ++i) {
+            T item = std::move(items[i]);
+            std::size_t j = i;
+            for (; j > start && less(item, items[j - 1]); --j)
+                items[j] = std::move(items[j - 1]);
+            items[j] = std::move(item);
+        }
+    }
+    if (n <= kRun) return;
+    buffer.resize(n);
+    std::vector<T>* from = &items;
+    std::vector<T>* to = &buffer;
+    for (std::size_t width = kRun; width < n; width *= 2) {
+        for (std::size_t low = 0; low < n; low += 2 * width) {
+            const auto first = from->begin();
+            const std::size_t mid = std::min(n, low + width), high = std::min(n, low + 2 * width);
+            std::merge(first + static_cast<std::ptrdiff_t>(low), first + static_cast<std::ptrdiff_t>(mid),
+                       first + static_cast<std::ptrdiff_t>(mid), first + static_cast<std::ptrdiff_t>(high),
+                       to->begin() + static_cast<std::ptrdiff_t>(low), less);
+        }
+        std::swap(from, to);
+    }
+    // Swapping hands the buffer's room to the list and back: no copy, no allocation.
+    if (from != &items) items.swap(buffer);
+}
+
+std::size_t SlotOf(std::uint64_t key, std::size_t tableSize) {
+    return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 32) & (tableSize - 1);
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(World& /*world*/) {}
@@ -120,18 +161,53 @@ bool RenderSystem::IsTransparent(const Material& material) {
     return false;
 }
 
+void RenderSystem::Gather(World& world) {
+    if (gatheredWorld_ == &world && gatheredVersion_ == RenderablesVersion::Current()) return;
+    gatheredWorld_ = &world;
+    gatheredVersion_ = RenderablesVersion::Current();
+    // Only enabled ones: a component that is listed can only go away after
+    // its OnDisable, which moves the version, so no pointer here outlives it.
+    const auto gather = [&world](auto& list) {
+        using T = std::remove_pointer_t<typename std::remove_reference_t<decltype(list)>::value_type>;
+        list.clear();
+        for (T* item : world.FindObjectsOfType<T>()) {
+            if (item->enabled()) list.push_back(item);
+        }
+    };
+    gather(cameras_);
+    gather(renderers_);
+    gather(lights_);
+}
+
+int RenderSystem::FindBatch(std::uint64_t key) const {
+    for (std::size_t i = SlotOf(key, batchTable_.size());; i = (i + 1) & (batchTable_.size() - 1)) {
+        const BatchSlot& slot = batchTable_[i];
+        if (slot.batch < 0) return -1;
+        if (slot.key == key) return slot.batch;
+    }
+}
+
+void RenderSystem::AddBatch(std::uint64_t key, int batch) {
+    std::size_t i = SlotOf(key, batchTable_.size());
+    while (batchTable_[i].batch >= 0)
+        i = (i + 1) & (batchTable_.size() - 1);
+    batchTable_[i] = {key, batch};
+}
+
 void RenderSystem::Render(World& world) {
     if (!device_) return;
     device_->BeginFrame();
-    std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
-    cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->enabled(); }),
-                  cameras.end());
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    Gather(world);
+    cameraOrder_.clear();
+    for (Camera* camera : cameras_) {
+        if (camera->enabled()) cameraOrder_.push_back(camera);
+    }
+    StableSort(cameraOrder_, cameraScratch_, [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
             return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
-    for (Camera* camera : cameras) {
+    for (Camera* camera : cameraOrder_) {
         BuildFrame(world, *camera, frame_);
         device_->Render(frame_);
     }
@@ -167,12 +243,18 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
 
     const Matrix4 viewProjection = view.projection * view.view;
     const Frustum frustum(viewProjection);
+    Gather(world);
     entries_.clear();
-    batchByKey_.clear();
     casterSpheres_.clear();
     instanceSpheres_.clear();
+    // Room for every renderer being its own batch, at most half full, so a
+    // probe always ends on an empty slot.
+    std::size_t tableSize = 16;
+    while (tableSize < renderers_.size() * 2)
+        tableSize *= 2;
+    batchTable_.assign(tableSize, BatchSlot{});
 
-    for (Renderer* renderer : world.FindObjectsOfType<Renderer>()) {
+    for (Renderer* renderer : renderers_) {
         if (!renderer->enabled()) continue;
         const Material& material =
             renderer->materials().empty() ? DefaultMaterial() : renderer->materials()[0];
@@ -226,17 +308,17 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
             std::uint64_t key = BatchKey(mesh, material);
             // Walk past hash collisions until the batch really matches.
             for (;;) {
-                auto it = batchByKey_.find(key);
-                if (it == batchByKey_.end()) break;
-                const DrawBatch& other = frame.opaque[static_cast<std::size_t>(it->second)];
+                const int found = FindBatch(key);
+                if (found < 0) break;
+                const DrawBatch& other = frame.opaque[static_cast<std::size_t>(found)];
                 if (SameBatch(*other.mesh, *other.material, mesh, material) &&
                     other.castShadows == meshRenderer->castShadows) {
-                    batchIndex = it->second;
+                    batchIndex = found;
                     break;
                 }
                 ++key;
             }
-            if (batchIndex < 0) batchByKey_.emplace(key, static_cast<int>(frame.opaque.size()));
+            if (batchIndex < 0) AddBatch(key, static_cast<int>(frame.opaque.size()));
         }
         if (batchIndex < 0) {
             DrawBatch batch;
@@ -259,8 +341,8 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
     // Lay the opaque instances out batch by batch, after the transparent
     // ones, each batch near to far: llvmpipe and phones alike skip shading a
     // pixel that the depth test already rejects.
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+    StableSort(entries_, entryScratch_,
+               [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
     batchFill_.assign(frame.opaque.size(), 0);
     auto next = static_cast<std::uint32_t>(frame.instances.size());
     for (std::size_t i = 0; i < frame.opaque.size(); ++i) {
@@ -275,12 +357,12 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         frame.instances[at] = entry.instance;
         instanceSpheres_[at] = entry.sphere;
     }
-    std::stable_sort(frame.opaque.begin(), frame.opaque.end(),
-                     [](const DrawBatch& a, const DrawBatch& b) { return a.distance < b.distance; });
-    std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
-                     [](const DrawBatch& a, const DrawBatch& b) { return a.distance > b.distance; });
+    StableSort(frame.opaque, batchScratch_,
+               [](const DrawBatch& a, const DrawBatch& b) { return a.distance < b.distance; });
+    StableSort(frame.transparent, transparentScratch_,
+               [](const DrawBatch& a, const DrawBatch& b) { return a.distance > b.distance; });
 
-    ChooseLights(world, camera, viewProjection, frame);
+    ChooseLights(camera, viewProjection, frame);
     ListLightsPerInstance(frame);
     if (frame.sunShadows) FitShadow(frame);
 }
@@ -302,14 +384,13 @@ void RenderSystem::ListLightsPerInstance(RenderFrame& frame) const {
     }
 }
 
-void RenderSystem::ChooseLights(World& world, const Camera& camera, const Matrix4& viewProjection,
-                                RenderFrame& frame) {
+void RenderSystem::ChooseLights(const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame) {
     const Frustum frustum(viewProjection);
     const Vector3 eye = camera.transform().position();
     float bestSun = 0.0f;
     candidates_.clear();
     int order = 0;
-    for (Light* light : world.FindObjectsOfType<Light>()) {
+    for (Light* light : lights_) {
         if (!light->enabled() || light->intensity <= 0.0f) continue;
         const Color c = light->color * light->intensity;
         if (light->type == LightType::Directional) {
@@ -332,8 +413,8 @@ void RenderSystem::ChooseLights(World& world, const Camera& camera, const Matrix
         if (!frustum.Touches(at, light->range)) score -= 1e6f;
         candidates_.push_back({score, order++, {at, Color(c.r, c.g, c.b, 1.0f), light->range}});
     }
-    std::stable_sort(candidates_.begin(), candidates_.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    StableSort(candidates_, candidateScratch_,
+               [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     for (const Candidate& candidate : candidates_) {
         if (static_cast<int>(frame.pointLights.size()) >= RenderFrame::kMaxPointLights ||
             candidate.score < 0.0f)

@@ -21,9 +21,13 @@
 //
 // Without a device nothing is drawn (headless logic runs); a frame is still
 // built on request by BuildFrame, which is how tests check the logic.
+//
+// A still scene is drawn without heap allocations: the lists of cameras,
+// renderers and lights are gathered from the world only after one of them
+// was switched on or off (see RenderablesVersion), and every scratch list
+// keeps its room from frame to frame.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -33,6 +37,8 @@
 namespace ew {
 
 class Camera;
+class Light;
+class Renderer;
 class World;
 
 class RenderSystem : public EngineSystem {
@@ -60,12 +66,22 @@ public:
 
 private:
     struct Entry {
-        int batch;
-        float distance;  // from the camera
-        Vector4 sphere;
+        int batch = 0;
+        float distance = 0.0f;  // from the camera
+        Vector4 sphere{0.0f};
         DrawInstance instance;
     };
-    void ChooseLights(World& world, const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame);
+    // A slot of the open-addressed table from batch keys to opaque batches.
+    struct BatchSlot {
+        std::uint64_t key = 0;
+        int batch = -1;  // -1: empty
+    };
+    // Gathers the enabled cameras, renderers and lights of active objects in
+    // creation order, when the world or any of them changed since last time.
+    void Gather(World& world);
+    int FindBatch(std::uint64_t key) const;
+    void AddBatch(std::uint64_t key, int batch);
+    void ChooseLights(const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame);
     void ListLightsPerInstance(RenderFrame& frame) const;
     void FitShadow(RenderFrame& frame) const;
 
@@ -74,15 +90,23 @@ private:
     bool shadows_ = true;
     RenderFrame frame_;
     // Scratch kept across frames so a steady scene allocates nothing new.
-    std::vector<Entry> entries_;
+    const World* gatheredWorld_ = nullptr;
+    std::uint64_t gatheredVersion_ = 0;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameraOrder_, cameraScratch_;
+    std::vector<Entry> entries_, entryScratch_;
+    // One buffer per sorted list: the sort swaps a list's room with its buffer's.
+    std::vector<DrawBatch> batchScratch_, transparentScratch_;
     std::vector<std::uint32_t> batchFill_;
-    std::unordered_map<std::uint64_t, int> batchByKey_;
+    std::vector<BatchSlot> batchTable_;  // a power of two long, at most half full
     struct Candidate {
-        float score;
-        int order;
+        float score = 0.0f;
+        int order = 0;
         PointLightData light;
     };
-    std::vector<Candidate> candidates_;
+    std::vector<Candidate> candidates_, candidateScratch_;
     std::vector<Vector4> casterSpheres_;
     // Bounds of frame.instances[i]; a negative radius marks an unlit one.
     std::vector<Vector4> instanceSpheres_;

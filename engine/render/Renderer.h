@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderablesVersion.h"
 
 namespace ew {
 
@@ -22,6 +23,11 @@ public:
     std::vector<Material>& materials() { return materials_; }
     const std::vector<Material>& materials() const { return materials_; }
     void SetMaterials(std::vector<Material> materials) { materials_ = std::move(materials); }
+
+    // The RenderSystem keeps its list of renderers until one is switched on
+    // or off; a renderer that overrides these must call them too.
+    void OnEnable() override { RenderablesVersion::Bump(); }
+    void OnDisable() override { RenderablesVersion::Bump(); }
 
 private:
     std::vector<Material> materials_;
