@@ -224,6 +224,14 @@ TEST(CellTest, WalkwaysCarryAlongTheirWayAndTheirSwitchReversesThem) {
     b.h.Step(30);  // the button moves with the frames
     ew::Animator& belt = *w1.gameObject().transform().Find("Belt")->gameObject().GetComponent<ew::Animator>();
     EXPECT_TRUE(belt.IsInState("Backward"));
+    // The chevrons (the belt model's stripes, pointing along their own +z)
+    // turn round with the belt and point the way it now carries.
+    const ew::Transform& stripes = *w1.gameObject().transform().Find("Belt/Stripes");
+    const auto chevronsAlongWay = [&] {
+        const ew::Vector3 way(static_cast<float>(w1.GetCoordX()), 0.0f, static_cast<float>(w1.GetCoordZ()));
+        return glm::dot(stripes.forward(), way);
+    };
+    EXPECT_NEAR(chevronsAlongWay(), 1.0f, 1e-3f);
     ew::Transform& button = *sw.gameObject().transform().Find("Button");
     EXPECT_NEAR(button.position().y, rest - 0.045f, 0.003f);
     b.h.Step(2);
@@ -240,6 +248,7 @@ TEST(CellTest, WalkwaysCarryAlongTheirWayAndTheirSwitchReversesThem) {
     EXPECT_EQ(w1.GetCoordZ(), -1);
     b.h.Step(2);
     EXPECT_TRUE(belt.IsInState("Forward"));
+    EXPECT_NEAR(chevronsAlongWay(), 1.0f, 1e-3f);
     EXPECT_EQ(b.sounds.played.size(), 0u);  // walkway switches are silent
 }
 
