@@ -131,15 +131,22 @@ private:
 };
 
 void Measure(benchmark::State& state, GameFrame& game) {
+    ew::GameObject* hero = game.world().FindWithTag(Tags::Player);
+    const ew::Vector3 start = hero ? hero->transform().position() : ew::Vector3(0.0f);
     const long before = ew::bench::Allocations();
     long frames = 0;
+    float travelled = 0.0f;
     for (auto _ : state) {
+        const ew::Vector3 was = hero ? hero->transform().position() : start;
         game.world().Frame(kFrame);
+        if (hero) travelled += glm::length(hero->transform().position() - was);
         ++frames;
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(ew::bench::Allocations() - before) / double(frames));
     state.counters["batches"] = static_cast<double>(game.device().lastBatches().size());
+    // How far the hero went, to tell a walk from a stand.
+    state.counters["cells/s"] = travelled / (static_cast<float>(frames) * static_cast<float>(kFrame));
 }
 
 // Nothing moves: the hero idles on its start cell, the board waits.
