@@ -178,13 +178,8 @@ void BuildDemoScene(ew::World& world) {
     cameraObject.transform().SetPosition(ew::Vector3(-4.5f, 6.1f, -6.3f));
     cameraObject.transform().LookAt(ew::Vector3(0.2f, 0.2f, 0.4f));
 
-    auto& sunObject = world.CreateObject("Sun");
-    sunObject.transform().SetEulerAngles(ew::Vector3(48.0f, 35.0f, 0.0f));
-    auto& sun = sunObject.AddComponent<ew::Light>();
-    sun.type = ew::LightType::Directional;
-    sun.color = ew::Color(1.0f, 0.86f, 0.68f);
-    sun.intensity = 0.85f;
-    sun.shadows = true;
+    // The demo's sun is a touch brighter than a level's.
+    GameStart::AddSun(world, nullptr).GetComponent<ew::Light>()->intensity = 0.85f;
 
     // The board: rounded stone cells, each a slightly different warm grey,
     // one instanced batch.
