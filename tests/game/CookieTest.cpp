@@ -23,6 +23,7 @@
 #include "game/Tags.h"
 #include "hero/HeroComponents.h"
 #include "progress/SaveLoadScript.h"
+#include "tests/game/StandInHero.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -84,28 +85,9 @@ protected:
 
     // A body tagged `tag` with a solid box and a trigger volume on a child.
     ew::GameObject& StandIn(float x, float z, std::string_view tag = Tags::Player) {
-        ew::GameObject& p = h.world().CreateObject("StandIn");
-        p.SetTag(std::string(tag));
-        p.transform().SetPosition({x, 0.5f, z});
-        auto& body = p.AddComponent<ew::Rigidbody>();
-        body.isKinematic = true;
-        body.useGravity = false;
-        auto& box = p.AddComponent<ew::BoxCollider>();
-        box.center = {0.0f, 0.525f, 0.0f};
-        box.size = {0.5f, 0.75f, 0.5f};
-        ew::GameObject& volume = h.world().CreateObject("Volume", &p.transform());
-        auto& trigger = volume.AddComponent<ew::BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.center = {0.0f, 0.3f, 0.0f};
-        trigger.size = {0.4f, 0.8f, 0.4f};
-        return p;
+        return MakeStandInHero(h.world(), x, z, tag);
     }
-    void WalkMinusZ(ew::GameObject& p) {
-        for (int i = 0; i < 30; ++i) {
-            p.transform().Translate({0.0f, 0.0f, -1.0f / 30.0f}, ew::Space::World);
-            h.Step();
-        }
-    }
+    void WalkMinusZ(ew::GameObject& p) { WalkStandInMinusZ(h, p); }
 };
 
 float AngleFromVertical(const ew::Transform& t) {

@@ -22,6 +22,7 @@
 #include "game/Tags.h"
 #include "hero/HeroComponents.h"
 #include "progress/SaveLoadScript.h"
+#include "tests/game/StandInHero.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -74,30 +75,8 @@ protected:
 
     // A body tagged Player with the hero's boxes: a solid one on the body and
     // a trigger volume on a child, so two colliders enter whatever it reaches.
-    ew::GameObject& StandIn(float x, float z) {
-        ew::GameObject& p = h.world().CreateObject("StandIn");
-        p.SetTag(std::string(Tags::Player));
-        p.transform().SetPosition({x, 0.5f, z});
-        auto& body = p.AddComponent<ew::Rigidbody>();
-        body.isKinematic = true;
-        body.useGravity = false;
-        auto& box = p.AddComponent<ew::BoxCollider>();
-        box.center = {0.0f, 0.525f, 0.0f};
-        box.size = {0.5f, 0.75f, 0.5f};
-        ew::GameObject& volume = h.world().CreateObject("Volume", &p.transform());
-        auto& trigger = volume.AddComponent<ew::BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.center = {0.0f, 0.3f, 0.0f};
-        trigger.size = {0.4f, 0.8f, 0.4f};
-        return p;
-    }
-    // Walks the stand-in one cell toward -z in 30 frames, as a step would.
-    void WalkMinusZ(ew::GameObject& p) {
-        for (int i = 0; i < 30; ++i) {
-            p.transform().Translate({0.0f, 0.0f, -1.0f / 30.0f}, ew::Space::World);
-            h.Step();
-        }
-    }
+    ew::GameObject& StandIn(float x, float z) { return MakeStandInHero(h.world(), x, z); }
+    void WalkMinusZ(ew::GameObject& p) { WalkStandInMinusZ(h, p); }
 
     // Level W-L with the key and page taken or not, finished by walking in.
     void FinishLevel(int32_t world, int32_t level, bool key, bool page) {
