@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -40,6 +41,13 @@ GameStart::GameStart(ew::World& world, std::string assetRoot)
     RegisterGameComponents(scenes_.registry());
     RegisterHeroComponents(scenes_.registry());
     scenes_.SetAssetRoot(root_);
+    // What the build makes from sources (sounds, fonts, atlases) sits beside
+    // the source assets on the desktop; the browser packs both into one folder.
+#ifdef EW_GENERATED_ASSET_DIR
+    ew::AssetPaths::SetRoots({root_, EW_GENERATED_ASSET_DIR});
+#else
+    ew::AssetPaths::SetRoots({root_});
+#endif
     // Animation clips: the test clips stay out, their names would clash.
     std::error_code ec;
     std::vector<fs::path> clips;

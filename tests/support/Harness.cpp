@@ -1,5 +1,6 @@
 #include "tests/support/Harness.h"
 
+#include "engine/core/AssetPaths.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
 #include "engine/input/InputSystem.h"
@@ -7,6 +8,9 @@
 
 #ifndef EW_SOURCE_DIR
 #define EW_SOURCE_DIR "."
+#endif
+#ifndef EW_GENERATED_ASSET_DIR
+#define EW_GENERATED_ASSET_DIR ""
 #endif
 
 namespace ew::test {
@@ -16,6 +20,8 @@ Harness::Harness(Registration registerComponents) : world_(std::make_unique<Worl
     world_->System<InputSystem>();
     scenes_ = &world_->System<SceneManager>();
     scenes_->SetAssetRoot(EW_SOURCE_DIR "/assets");
+    // Sounds, fonts and atlases are made by the build, beside the sources.
+    AssetPaths::SetRoots({EW_SOURCE_DIR "/assets", EW_GENERATED_ASSET_DIR});
     // Prefabs name their models, which the game reads from the same folder.
     ModelLibrary::Shared().SetDirectory(EW_SOURCE_DIR "/assets/models");
     // The game's named controls ("Submit", "Cancel", ...), as the game loads them.
