@@ -64,6 +64,8 @@ public:
 
     bool closed() const { return state == GateState::Closed; }
     float height() const;
+    // The bars are still on their way up or down.
+    bool moving() const { return IsRunning(_movement); }
 
 private:
     ew::Routine Closing(bool isGate);
