@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The example level of assets/levels/README.md.
+constexpr const char* kFormatSample = "Sample";
+
 std::string ReadText(const std::string& path, bool& found) {
     std::ifstream in(path, std::ios::binary);
     found = static_cast<bool>(in);
@@ -55,16 +58,18 @@ void CheckDeathVolume(const PuzzleBoard& board, LevelReport& r) {
     for (const BoardTrigger& death : board.deathBoxes) {
         if (death.box.max.y > cells.min.y + 1e-3f) continue;
         below = true;
-        const bool covers = death.box.min.x <= cells.min.x + 1e-3f && death.box.max.x >= cells.max.x - 1e-3f &&
+        const bool covers = death.box.min.x <= cells.min.x + 1e-3f &&
+                            death.box.max.x >= cells.max.x - 1e-3f &&
                             death.box.min.z <= cells.min.z + 1e-3f && death.box.max.z >= cells.max.z - 1e-3f;
         if (covers) return;
     }
     char where[160];
-    std::snprintf(where, sizeof where, "x %.1f to %.1f, z %.1f to %.1f, below y %.1f", cells.min.x, cells.max.x,
-                  cells.min.z, cells.max.z, cells.min.y);
-    r.problems.push_back(below ? std::string("the death volume below the board does not reach under every cell (") +
-                                     where + ")"
-                               : std::string("no death volume (DeathBox) below the board's lowest cell (") + where + ")");
+    std::snprintf(where, sizeof where, "x %.1f to %.1f, z %.1f to %.1f, below y %.1f", cells.min.x,
+                  cells.max.x, cells.min.z, cells.max.z, cells.min.y);
+    r.problems.push_back(
+        below
+            ? std::string("the death volume below the board does not reach under every cell (") + where + ")"
+            : std::string("no death volume (DeathBox) below the board's lowest cell (") + where + ")");
 }
 
 void CheckPickups(const PuzzleBoard& board, const std::string& name, LevelReport& r) {
@@ -77,21 +82,23 @@ void CheckPickups(const PuzzleBoard& board, const std::string& name, LevelReport
             const bool placed = std::any_of(board.pickups.begin(), board.pickups.end(),
                                             [&](const BoardPickup& p) { return p.kind == kind; });
             if (slot && !placed)
-                r.problems.push_back(std::string("the collectible table gives this level a ") + PickupName(kind) +
-                                     ", but none is placed");
+                r.problems.push_back(std::string("the collectible table gives this level a ") +
+                                     PickupName(kind) + ", but none is placed");
             if (!slot && placed)
                 r.problems.push_back(std::string("a ") + PickupName(kind) +
                                      " is placed, but the collectible table gives this level none");
         }
     }
     if (!r.solve.complete) {
-        if (!board.pickups.empty()) r.notes.push_back("pick-ups not proven: the exploration stopped at its bound");
+        if (!board.pickups.empty())
+            r.notes.push_back("pick-ups not proven: the exploration stopped at its bound");
         return;
     }
     for (std::size_t i = 0; i < board.pickups.size(); ++i) {
         if (i < r.solve.pickupReachable.size() && r.solve.pickupReachable[i]) continue;
         r.problems.push_back(std::string("the ") + PickupName(board.pickups[i].kind) + " at " +
-                             Cell(board.pickups[i].box) + " cannot be collected on a way that reaches the finish");
+                             Cell(board.pickups[i].box) +
+                             " cannot be collected on a way that reaches the finish");
     }
 }
 
@@ -153,6 +160,15 @@ LevelReport LevelCheck::Check(const LevelCheckOptions& options, const std::strin
     LevelRun run(options.assets);
     const std::string path = run.LevelPath(level);
     r.level = fs::path(path).stem().string();
+    int worldNum = 1, levelNum = 0;
+    LevelRun::WorldAndLevel(r.level, worldNum, levelNum);
+    if (r.level == kFormatSample) {
+        // The format's example in the levels README; it is built of the
+        // test prefabs, whose components only the engine's tests register.
+        r.exempt = true;
+        r.notes.push_back("the level format's sample (test prefabs): exempt");
+        return r;
+    }
     if (!run.Open(level)) {
         r.problems.push_back("does not load: " + run.error());
         return r;
@@ -162,6 +178,11 @@ LevelReport LevelCheck::Check(const LevelCheckOptions& options, const std::strin
         r.problems.push_back("loads with a " + message);
 
     Controller* hero = run.hero();
+    if (!hero && levelNum == 0) {
+        r.exempt = true;
+        r.notes.push_back("a test board without a hero: exempt from everything but loading");
+        return r;
+    }
     if (!hero) {
         r.problems.push_back("has no hero");
         return r;
@@ -169,9 +190,11 @@ LevelReport LevelCheck::Check(const LevelCheckOptions& options, const std::strin
     const ew::Vector3 start = hero->transform().position();
     const bool started = run.StartPlay();
     const ew::Vector3 entered = hero->transform().position();
-    if (!started || std::lround(entered.z) != std::lround(start.z) - 1 || std::lround(entered.x) != std::lround(start.x)) {
-        r.problems.push_back("no ground for the entry step at (" + std::to_string(std::lround(start.x)) + ", " +
-                             std::to_string(std::lround(start.z) - 1) + "): play does not begin there");
+    if (!started || std::lround(entered.z) != std::lround(start.z) - 1 ||
+        std::lround(entered.x) != std::lround(start.x)) {
+        r.problems.push_back("no ground for the entry step at (" + std::to_string(std::lround(start.x)) +
+                             ", " + std::to_string(std::lround(start.z) - 1) +
+                             "): play does not begin there");
         return r;
     }
 
@@ -179,11 +202,10 @@ LevelReport LevelCheck::Check(const LevelCheckOptions& options, const std::strin
     for (const std::string& note : board.notes())
         r.notes.push_back(note);
     r.hasFinish = !board.finishes.empty();
-    int worldNum = 1, levelNum = 0;
-    LevelRun::WorldAndLevel(r.level, worldNum, levelNum);
     if (!r.hasFinish && levelNum == 0) {
         r.exempt = true;
-        r.notes.push_back("a test board without a finish: exempt from the death volume, the solve and the replay");
+        r.notes.push_back(
+            "a test board without a finish: exempt from the death volume, the solve and the replay");
         return r;
     }
     if (!r.hasFinish) r.problems.push_back("has no finish cell");
@@ -195,14 +217,16 @@ LevelReport LevelCheck::Check(const LevelCheckOptions& options, const std::strin
     r.solve = PuzzleSolver(board).Solve(startState, solveOptions);
     const std::string explored = std::to_string(r.solve.states) + " states";
     if (!r.solve.solved) {
-        r.problems.push_back(r.solve.complete ? "unsolvable: no finish can be reached (" + explored + " explored)"
-                                              : "no solution within the solver's bounds (" + explored + ", stopped by " +
-                                                    r.solve.stoppedBy + ")");
+        r.problems.push_back(r.solve.complete
+                                 ? "unsolvable: no finish can be reached (" + explored + " explored)"
+                                 : "no solution within the solver's bounds (" + explored + ", stopped by " +
+                                       r.solve.stoppedBy + ")");
     }
     if (r.solve.softLock)
         r.problems.push_back("soft-lock: " + std::to_string(r.solve.deadEnds) +
                              " reachable states cannot reach the finish any more, the nearest " +
-                             Route(r.solve.deadEndRoute) + " (add \"# solver: restart intended\" if that is the puzzle)");
+                             Route(r.solve.deadEndRoute) +
+                             " (add \"# solver: restart intended\" if that is the puzzle)");
     CheckPickups(board, r.level, r);
 
     const std::string replayPath = options.replays + "/" + r.level + ".replay";
@@ -216,17 +240,19 @@ LevelReport LevelCheck::Check(const LevelCheckOptions& options, const std::strin
         if (play.finished) {
             r.replaySeconds = play.seconds;
         } else {
-            r.problems.push_back("the recorded replay " + r.level + ".replay does not reach the finish: " + play.problem);
+            r.problems.push_back("the recorded replay " + r.level +
+                                 ".replay does not reach the finish: " + play.problem);
         }
     }
 
     r.hardcoreLimit = HardcoreLimit(options.assets, worldNum, levelNum);
     if (r.hardcoreLimit > 0 && r.replaySeconds > 0.0 && r.hardcoreLimit < r.replaySeconds * 1.25) {
         char text[200];
-        std::snprintf(text, sizeof text,
-                      "the hardcore limit of %d s leaves too little margin over the recorded solution's %.1f s "
-                      "(at least 1.25 times; %d s suggested)",
-                      r.hardcoreLimit, r.replaySeconds, SuggestedLimit(r.replaySeconds));
+        std::snprintf(
+            text, sizeof text,
+            "the hardcore limit of %d s leaves too little margin over the recorded solution's %.1f s "
+            "(at least 1.25 times; %d s suggested)",
+            r.hardcoreLimit, r.replaySeconds, SuggestedLimit(r.replaySeconds));
         r.problems.push_back(text);
     }
     return r;
@@ -235,26 +261,29 @@ LevelReport LevelCheck::Check(const LevelCheckOptions& options, const std::strin
 std::string LevelCheck::Table(const std::vector<LevelReport>& reports) {
     std::ostringstream out;
     char line[256];
-    std::snprintf(line, sizeof line, "%-22s %6s %6s %9s %9s %6s %9s %8s %9s %s\n", "level", "moves", "cells", "states",
-                  "dead-ends", "lock", "replay-s", "limit-s", "solve-ms", "result");
+    std::snprintf(line, sizeof line, "%-22s %6s %6s %9s %9s %6s %9s %8s %9s %s\n", "level", "moves", "cells",
+                  "states", "dead-ends", "lock", "replay-s", "limit-s", "solve-ms", "result");
     out << line;
     for (const LevelReport& r : reports) {
         const SolveResult& s = r.solve;
         const std::string moves = s.solved ? std::to_string(s.moves.size()) : "-";
         const std::string cells = s.solved ? std::to_string(s.cells) : "-";
-        const std::string states = r.exempt || !r.loaded ? "-" : std::to_string(s.states) + (s.complete ? "" : "+");
+        const std::string states =
+            r.exempt || !r.loaded ? "-" : std::to_string(s.states) + (s.complete ? "" : "+");
         const std::string dead = r.exempt || !r.loaded ? "-" : std::to_string(s.deadEnds);
         const std::string lock = r.exempt || !r.loaded ? "-" : (s.softLock ? "yes" : "no");
         char replay[32] = "-";
         if (r.replaySeconds > 0.0) std::snprintf(replay, sizeof replay, "%.1f", r.replaySeconds);
         std::string limit = r.hardcoreLimit > 0 ? std::to_string(r.hardcoreLimit) : "-";
-        if (r.hardcoreLimit <= 0 && r.replaySeconds > 0.0) limit = "(" + std::to_string(SuggestedLimit(r.replaySeconds)) + ")";
+        if (r.hardcoreLimit <= 0 && r.replaySeconds > 0.0)
+            limit = "(" + std::to_string(SuggestedLimit(r.replaySeconds)) + ")";
         char ms[32] = "-";
         if (!r.exempt && r.loaded) std::snprintf(ms, sizeof ms, "%.0f", s.seconds * 1000.0);
-        const std::string result = r.exempt ? "exempt" : (r.ok() ? "ok" : std::to_string(r.problems.size()) + " problem(s)");
-        std::snprintf(line, sizeof line, "%-22s %6s %6s %9s %9s %6s %9s %8s %9s %s\n", r.level.c_str(), moves.c_str(),
-                      cells.c_str(), states.c_str(), dead.c_str(), lock.c_str(), replay, limit.c_str(), ms,
-                      result.c_str());
+        const std::string result =
+            r.exempt ? "exempt" : (r.ok() ? "ok" : std::to_string(r.problems.size()) + " problem(s)");
+        std::snprintf(line, sizeof line, "%-22s %6s %6s %9s %9s %6s %9s %8s %9s %s\n", r.level.c_str(),
+                      moves.c_str(), cells.c_str(), states.c_str(), dead.c_str(), lock.c_str(), replay,
+                      limit.c_str(), ms, result.c_str());
         out << line;
     }
     return out.str();

@@ -77,7 +77,8 @@ void ResetGameState(int world, int level) {
 
 }  // namespace
 
-LevelRun::LevelRun(std::string assetRoot) : world_(std::make_unique<ew::World>()), root_(std::move(assetRoot)) {
+LevelRun::LevelRun(std::string assetRoot)
+    : world_(std::make_unique<ew::World>()), root_(std::move(assetRoot)) {
     ew::Input::Reset();
     world_->System<ew::InputSystem>();
     scenes_ = &world_->System<ew::SceneManager>();
@@ -85,7 +86,8 @@ LevelRun::LevelRun(std::string assetRoot) : world_(std::make_unique<ew::World>()
     ew::AssetPaths::SetRoots({root_, EW_GENERATED_ASSET_DIR});
     ew::ModelLibrary& models = ew::ModelLibrary::Shared();
     if (models.directory() != root_ + "/models") models.SetDirectory(root_ + "/models");
-    if (auto controls = ew::InputConfig::LoadFile(root_ + "/input/controls.cfg")) ew::Input::SetConfig(*controls);
+    if (auto controls = ew::InputConfig::LoadFile(root_ + "/input/controls.cfg"))
+        ew::Input::SetConfig(*controls);
     LoadClipsOnce(root_);
     RegisterGameComponents(scenes_->registry());
     RegisterHeroComponents(scenes_->registry());
@@ -114,7 +116,8 @@ void LevelRun::WorldAndLevel(const std::string& name, int& world, int& level) {
     level = 0;
     int w = 0, l = 0;
     char tail = 0;
-    if (std::sscanf(name.c_str(), "Level-%d-%d%c", &w, &l, &tail) == 2 && w >= 1 && w <= 4 && l >= 1 && l <= 20) {
+    if (std::sscanf(name.c_str(), "Level-%d-%d%c", &w, &l, &tail) == 2 && w >= 1 && w <= 4 && l >= 1 &&
+        l <= 20) {
         world = w;
         level = l;
     }

@@ -279,7 +279,8 @@ PuzzleBoard PuzzleBoard::FromWorld(ew::World& world) {
     for (ew::Rigidbody* body : world.FindObjectsOfType<ew::Rigidbody>()) {
         if (!body->transform().IsChildOf(heroRoot)) ++board.characterCount;
     }
-    if (pits > 0) board.notes_.push_back(std::to_string(pits) + " pit door(s) swing on a clock: taken as holes");
+    if (pits > 0)
+        board.notes_.push_back(std::to_string(pits) + " pit door(s) swing on a clock: taken as holes");
     if (board.characterCount > 0)
         board.notes_.push_back(std::to_string(board.characterCount) +
                                " moving character(s) on the board: not modelled, their moves are ignored");

@@ -43,15 +43,24 @@ class TravalatorCube;
 // What decides whether a solid box is there.
 enum class SolidPresence : std::uint8_t {
     Always,
-    GhostSolid,    // element = ghost cell: while it is not a ghost
-    GateClosed,    // element = gate: its bars at the closed height
-    GateOpen,      // element = gate: its bars at the open height
-    MeltingIntact, // element = melting cell: while crossings are left
-    EntryUsed,     // element = entry switch: its blocker, once pressed
+    GhostSolid,     // element = ghost cell: while it is not a ghost
+    GateClosed,     // element = gate: its bars at the closed height
+    GateOpen,       // element = gate: its bars at the open height
+    MeltingIntact,  // element = melting cell: while crossings are left
+    EntryUsed,      // element = entry switch: its blocker, once pressed
 };
 
 // What a cell does to the hero standing on it or arriving on it.
-enum class CellRole : std::uint8_t { Plain, Sliding, Oil, Walkway, Teleport, GateSwitch, EntrySwitch, WalkwaySwitch };
+enum class CellRole : std::uint8_t {
+    Plain,
+    Sliding,
+    Oil,
+    Walkway,
+    Teleport,
+    GateSwitch,
+    EntrySwitch,
+    WalkwaySwitch
+};
 
 struct BoardSolid {
     ew::Bounds box;
@@ -146,13 +155,13 @@ public:
     std::vector<BoardPickup> pickups;  // the ones not taken when the board was read
     std::vector<BoardTrigger> finishes;
     std::vector<BoardTrigger> deathBoxes;
-    ew::Bounds orbBox{};          // an orb's trigger box around its position
+    ew::Bounds orbBox{};             // an orb's trigger box around its position
     std::vector<ew::Color> palette;  // black first, then every orb colour
-    int cookieTotal = 0;          // the level's cookies, as the level display counted them
-    int cookiesTakenBefore = 0;   // taken before the board was read
+    int cookieTotal = 0;             // the level's cookies, as the level display counted them
+    int cookiesTakenBefore = 0;      // taken before the board was read
     int exitGate = -1;
     int entryCount = 0;
-    int characterCount = 0;       // characters on the board (not modelled yet)
+    int characterCount = 0;  // characters on the board (not modelled yet)
     float heroSpeed = 3.0f;
     // The whole board: the box around every cell.
     ew::Bounds extent{};

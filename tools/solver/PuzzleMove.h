@@ -23,7 +23,9 @@ struct PuzzleMove {
         return {MoveKind::Walk, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dz),
                 static_cast<std::int16_t>(cells)};
     }
-    static PuzzleMove Light(bool rightHand) { return {rightHand ? MoveKind::LightRight : MoveKind::LightLeft, 0, 0, 0}; }
+    static PuzzleMove Light(bool rightHand) {
+        return {rightHand ? MoveKind::LightRight : MoveKind::LightLeft, 0, 0, 0};
+    }
     static PuzzleMove UseOrb() { return {MoveKind::Use, 0, 0, 0}; }
     friend bool operator==(const PuzzleMove&, const PuzzleMove&) = default;
 };

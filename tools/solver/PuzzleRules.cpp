@@ -70,7 +70,9 @@ struct PuzzleRules::Walker {
 // --- Board queries ---
 
 bool PuzzleRules::Present(const PuzzleState& s, const BoardSolid& solid) const {
-    const auto at = [](const auto& v, int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0; };
+    const auto at = [](const auto& v, int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0;
+    };
     switch (solid.presence) {
         case SolidPresence::Always:
             return true;
@@ -165,7 +167,8 @@ bool PuzzleRules::CaughtInside(const PuzzleState& s) const {
     const ew::Vector3 at{static_cast<float>(s.x), s.heroY(), static_cast<float>(s.z)};
     for (std::size_t g = 0; g < board_.ghosts.size(); ++g) {
         const BoardGhostCell& cell = board_.ghosts[g];
-        if (cell.hasVolume && !s.ghostVanished[g] && Overlaps(board_.heroSolidBoxes(), at, cell.volume)) return true;
+        if (cell.hasVolume && !s.ghostVanished[g] && Overlaps(board_.heroSolidBoxes(), at, cell.volume))
+            return true;
     }
     return false;
 }
@@ -244,8 +247,10 @@ void PuzzleRules::Transit(Walker& w, const ew::Vector3& from, const ew::Vector3&
     PuzzleState& s = w.s;
     // The hero's trigger volume presses what it newly reaches.
     const auto columns = [&](const ew::Vector3& a, const ew::Vector3& b, auto&& visit) {
-        const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-        const int z0 = static_cast<int>(std::lround(std::min(a.z, b.z))), z1 = static_cast<int>(std::lround(std::max(a.z, b.z)));
+        const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))),
+                  x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+        const int z0 = static_cast<int>(std::lround(std::min(a.z, b.z))),
+                  z1 = static_cast<int>(std::lround(std::max(a.z, b.z)));
         for (int x = x0; x <= x1; ++x)
             for (int z = z0; z <= z1; ++z)
                 for (const int i : board_.Column(x, z))
@@ -258,12 +263,14 @@ void PuzzleRules::Transit(Walker& w, const ew::Vector3& from, const ew::Vector3&
             solid.role != CellRole::WalkwaySwitch)
             return;
         if (!Present(s, solid) || std::find(pressed.begin(), pressed.end(), i) != pressed.end()) return;
-        if (Overlaps(board_.heroVolumeBoxes(), to, solid.box) && !Overlaps(board_.heroVolumeBoxes(), from, solid.box))
+        if (Overlaps(board_.heroVolumeBoxes(), to, solid.box) &&
+            !Overlaps(board_.heroVolumeBoxes(), from, solid.box))
             pressed.push_back(i);
     });
     std::sort(pressed.begin(), pressed.end());
     for (const int i : pressed) {
-        const BoardSwitch& sw = board_.switches[static_cast<std::size_t>(board_.solids[static_cast<std::size_t>(i)].roleIndex)];
+        const BoardSwitch& sw =
+            board_.switches[static_cast<std::size_t>(board_.solids[static_cast<std::size_t>(i)].roleIndex)];
         for (const int g : sw.gates)
             s.gateClosed[static_cast<std::size_t>(g)] ^= 1;
         if (sw.entry >= 0 && !s.entryUsed[static_cast<std::size_t>(sw.entry)]) {
@@ -278,7 +285,8 @@ void PuzzleRules::Transit(Walker& w, const ew::Vector3& from, const ew::Vector3&
     for (std::size_t m = 0; m < board_.meltings.size(); ++m) {
         if (s.melting[m] <= 0) continue;
         const ew::Bounds& trigger = board_.meltings[m].trigger;
-        if (Overlaps(board_.heroSolidBoxes(), from, trigger) && !Overlaps(board_.heroSolidBoxes(), to, trigger))
+        if (Overlaps(board_.heroSolidBoxes(), from, trigger) &&
+            !Overlaps(board_.heroSolidBoxes(), to, trigger))
             s.melting[m] = static_cast<std::int8_t>(s.melting[m] - 1);
     }
 
@@ -325,11 +333,12 @@ void PuzzleRules::Go(Walker& w, int coordX, int coordZ, bool forced) const {
         if (sx == 0 && sz == 0) return;
         const ew::Vector3 from = w.pos();
         // Blocking: a solid thing in the next cell ends the move where it is.
-        const ew::Vector3 way = glm::normalize(ew::Vector3(static_cast<float>(coordX), 0.0f, static_cast<float>(coordZ)));
+        const ew::Vector3 way =
+            glm::normalize(ew::Vector3(static_cast<float>(coordX), 0.0f, static_cast<float>(coordZ)));
         if (FirstHit(w.s, from + ew::Vector3(0.0f, 0.5f, 0.0f), way, 1.0f)) break;
         if (!forced) {
-            const BoardSolid* ground =
-                FirstHit(w.s, from + ew::Vector3(static_cast<float>(sx), 0.5f, static_cast<float>(sz)), kDown, 1.5f);
+            const BoardSolid* ground = FirstHit(
+                w.s, from + ew::Vector3(static_cast<float>(sx), 0.5f, static_cast<float>(sz)), kDown, 1.5f);
             if (!ground || !ground->walkable) break;
             ++w.cells;
         }
@@ -437,7 +446,8 @@ MoveResult PuzzleRules::Use(const PuzzleState& state) const {
     int reach = -1;
     for (std::size_t i = 0; i < w.s.orbs.size() && reach < 0; ++i) {
         const OrbSpot& o = w.s.orbs[i];
-        const ew::Vector3 centre{static_cast<float>(o.x), static_cast<float>(o.y100) / 100.0f, static_cast<float>(o.z)};
+        const ew::Vector3 centre{static_cast<float>(o.x), static_cast<float>(o.y100) / 100.0f,
+                                 static_cast<float>(o.z)};
         if (Overlaps(board_.heroAllBoxes(), at, {board_.orbBox.min + centre, board_.orbBox.max + centre}))
             reach = static_cast<int>(i);
     }

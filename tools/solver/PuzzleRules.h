@@ -59,8 +59,8 @@ enum class MoveOutcome : std::uint8_t {
 struct MoveResult {
     MoveOutcome outcome = MoveOutcome::Refused;
     PuzzleState state;
-    int cells = 0;            // cells walked by the player's steps
-    bool carriedOn = false;   // a cell took the hero on (ice, oil, walkway, teleport)
+    int cells = 0;           // cells walked by the player's steps
+    bool carriedOn = false;  // a cell took the hero on (ice, oil, walkway, teleport)
 };
 
 class PuzzleRules {
@@ -79,8 +79,8 @@ public:
     // --- Board queries in a state ---
     // The nearest solid box present in `state` that the ray meets within
     // `length`, or nullptr.
-    const BoardSolid* FirstHit(const PuzzleState& state, const ew::Vector3& origin, const ew::Vector3& direction,
-                               float length) const;
+    const BoardSolid* FirstHit(const PuzzleState& state, const ew::Vector3& origin,
+                               const ew::Vector3& direction, float length) const;
     bool Present(const PuzzleState& state, const BoardSolid& solid) const;
     // Ground under a cell for a hero standing at height `y` (the entry step's
     // and the move decision's test: ray 0.5 up, length 1.1).
@@ -104,7 +104,8 @@ private:
     void Reevaluate(PuzzleState& s) const;
     void AfterLantern(Walker& w) const;
     bool CaughtInside(const PuzzleState& s) const;
-    bool Overlaps(const std::vector<ew::Bounds>& heroBoxes, const ew::Vector3& at, const ew::Bounds& box) const;
+    bool Overlaps(const std::vector<ew::Bounds>& heroBoxes, const ew::Vector3& at,
+                  const ew::Bounds& box) const;
     const std::vector<ew::Color>& CubeColor(const PuzzleState& s, int ghost) const;
     MoveResult Finish(Walker& w) const;
 

@@ -98,7 +98,8 @@ SolveResult PuzzleSolver::Solve(const PuzzleState& start, const SolveOptions& op
                 ++result.deaths;
                 continue;
             }
-            const std::uint32_t to = discover(r.state, Cost(movesSoFar + 1, cellsSoFar + static_cast<std::uint64_t>(r.cells)), id, move);
+            const std::uint32_t to = discover(
+                r.state, Cost(movesSoFar + 1, cellsSoFar + static_cast<std::uint64_t>(r.cells)), id, move);
             if (to != id) edges.emplace_back(id, to);
         }
     }
@@ -140,15 +141,17 @@ SolveResult PuzzleSolver::Solve(const PuzzleState& start, const SolveOptions& op
                 if (nodes[i].taken & (std::uint64_t{1} << k)) result.pickupReachable[k] = true;
             continue;
         }
-        // States found but never expanded (past a bound) are not known to be dead ends.
-        if (!nodes[i].expanded && !result.complete) continue;
+        // Past a bound the graph is partial: nothing is known to be a dead end.
+        if (!result.complete) continue;
         ++result.deadEnds;
-        if (nearestDeadEnd == std::numeric_limits<std::uint32_t>::max() || nodes[i].cost < nodes[nearestDeadEnd].cost)
+        if (nearestDeadEnd == std::numeric_limits<std::uint32_t>::max() ||
+            nodes[i].cost < nodes[nearestDeadEnd].cost)
             nearestDeadEnd = i;
     }
     result.softLock = result.deadEnds > 0 && !options.restartIntended;
 
-    const auto route = [&](std::uint32_t id, std::vector<PuzzleMove>* movesOut, std::vector<PuzzleState>* statesOut) {
+    const auto route = [&](std::uint32_t id, std::vector<PuzzleMove>* movesOut,
+                           std::vector<PuzzleState>* statesOut) {
         std::vector<std::uint32_t> chain;
         for (std::uint32_t at = id; at != std::numeric_limits<std::uint32_t>::max(); at = nodes[at].parent)
             chain.push_back(at);
@@ -162,7 +165,8 @@ SolveResult PuzzleSolver::Solve(const PuzzleState& start, const SolveOptions& op
         result.cells = static_cast<int>(nodes[best].cost & 0xffffffffu);
         route(best, &result.moves, &result.path);
     }
-    if (nearestDeadEnd != std::numeric_limits<std::uint32_t>::max()) route(nearestDeadEnd, &result.deadEndRoute, nullptr);
+    if (nearestDeadEnd != std::numeric_limits<std::uint32_t>::max())
+        route(nearestDeadEnd, &result.deadEndRoute, nullptr);
     result.seconds = std::chrono::duration<double>(Clock::now() - began).count();
     return result;
 }

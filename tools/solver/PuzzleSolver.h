@@ -21,8 +21,9 @@
 //
 // Bounds: exploration stops at `maxStates` states or after `maxSeconds` of
 // the tool's own time (never the game's); then `complete` is false, the
-// solution found so far (if any) is still a shortest one, but dead ends and
-// pick-ups are counted only over what was explored. A start that is already
+// solution found so far (if any) is still a shortest one, dead ends are not
+// counted (the graph is partial) and pick-ups count only over what was
+// explored. A start that is already
 // finished is solved with no move.
 
 #include <cstddef>
@@ -43,8 +44,8 @@ struct SolveOptions {
 
 struct SolveResult {
     bool solved = false;
-    bool complete = false;   // every reachable state was explored
-    std::string stoppedBy;   // "states" or "time" when not complete
+    bool complete = false;  // every reachable state was explored
+    std::string stoppedBy;  // "states" or "time" when not complete
     std::vector<PuzzleMove> moves;
     std::vector<PuzzleState> path;  // the state after each move (path[0] is the start)
     int cells = 0;

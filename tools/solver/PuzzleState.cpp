@@ -178,7 +178,8 @@ std::string PuzzleState::Describe(const PuzzleBoard& board) const {
     out << "hero (" << x << ", " << z << ") layer " << layer << ", lantern " << PuzzleText::Light(light);
     if (carried != 0) out << " + " << PuzzleText::ColorName(board.palette[carried]) << " orb";
     for (const OrbSpot& o : orbs) {
-        out << "; orb " << PuzzleText::ColorName(board.palette[o.color]) << " at (" << o.x << ", " << o.z << ")";
+        out << "; orb " << PuzzleText::ColorName(board.palette[o.color]) << " at (" << o.x << ", " << o.z
+            << ")";
         if (o.pin >= 0) out << " pinning ghost " << o.pin;
     }
     for (std::size_t i = 0; i < ghostVanished.size(); ++i) {
@@ -212,12 +213,14 @@ std::string PuzzleState::Difference(const PuzzleState& expected, const PuzzleSta
     field("hero cell", expected.x != actual.x || expected.z != actual.z || expected.layer != actual.layer);
     field("lantern", expected.light != actual.light || expected.carried != actual.carried);
     field("orbs", expected.orbs != actual.orbs);
-    field("ghost cells", expected.ghostVanished != actual.ghostVanished || expected.ghostTrapSet != actual.ghostTrapSet);
+    field("ghost cells",
+          expected.ghostVanished != actual.ghostVanished || expected.ghostTrapSet != actual.ghostTrapSet);
     field("gates", expected.gateClosed != actual.gateClosed);
     field("walkways", expected.walkwayReversed != actual.walkwayReversed);
     field("entry switches", expected.entryUsed != actual.entryUsed);
     field("melting cells", expected.melting != actual.melting);
     field("pick-ups", expected.taken != actual.taken);
     field("finish", expected.finished != actual.finished || expected.stuck != actual.stuck);
-    return out.str() + " differ\n  expected: " + expected.Describe(board) + "\n  the game: " + actual.Describe(board);
+    return out.str() + " differ\n  expected: " + expected.Describe(board) +
+           "\n  the game: " + actual.Describe(board);
 }

@@ -7,9 +7,10 @@ std::string PuzzleText::ColorName(const ew::Color& c) {
         ew::Color color;
         const char* name;
     } names[] = {
-        {ew::Color(1, 0, 0, 1), "red"},     {ew::Color(0, 1, 0, 1), "green"},   {ew::Color(0, 0, 1, 1), "blue"},
-        {ew::Color(1, 1, 0, 1), "yellow"},  {ew::Color(0, 1, 1, 1), "cyan"},    {ew::Color(1, 0, 1, 1), "magenta"},
-        {ew::Color(1, 1, 1, 1), "white"},   {ew::Color(0, 0, 0, 1), "black"},
+        {ew::Color(1, 0, 0, 1), "red"},   {ew::Color(0, 1, 0, 1), "green"},
+        {ew::Color(0, 0, 1, 1), "blue"},  {ew::Color(1, 1, 0, 1), "yellow"},
+        {ew::Color(0, 1, 1, 1), "cyan"},  {ew::Color(1, 0, 1, 1), "magenta"},
+        {ew::Color(1, 1, 1, 1), "white"}, {ew::Color(0, 0, 0, 1), "black"},
     };
     for (const auto& n : names) {
         if (n.color == c) return n.name;

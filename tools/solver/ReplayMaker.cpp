@@ -39,8 +39,8 @@ ew::Key DirectionKey(int dx, int dz) {
     static constexpr Button buttons[] = {
         {ew::Key::Up, 0, 1}, {ew::Key::Down, 0, -1}, {ew::Key::Right, 1, 0}, {ew::Key::Left, -1, 0}};
     for (const Button& b : buttons) {
-        const MoveSigns m = HeroMoveRules::ButtonMove(static_cast<float>(b.moveH), static_cast<float>(b.moveV),
-                                                      GameManager::camState);
+        const MoveSigns m = HeroMoveRules::ButtonMove(static_cast<float>(b.moveH),
+                                                      static_cast<float>(b.moveV), GameManager::camState);
         if (m.v == dx && m.h == dz) return b.key;
     }
     return ew::Key::Up;
@@ -53,7 +53,8 @@ std::string Where(LevelRun& run, PuzzleBoard& board) {
 }  // namespace
 
 ReplayRecording ReplayMaker::Record(const std::string& assetRoot, const std::string& level,
-                                    const std::vector<PuzzleMove>& moves, const std::vector<PuzzleState>& expected) {
+                                    const std::vector<PuzzleMove>& moves,
+                                    const std::vector<PuzzleState>& expected) {
     ReplayRecording rec;
     LevelRun run(assetRoot);
     if (!run.Open(level)) {
@@ -75,7 +76,8 @@ ReplayRecording ReplayMaker::Record(const std::string& assetRoot, const std::str
     }
     PuzzleBoard board = PuzzleBoard::FromWorld(run.world());
     if (!expected.empty()) {
-        const std::string diff = PuzzleState::Difference(expected[0], PuzzleState::FromWorld(run.world(), board), board);
+        const std::string diff =
+            PuzzleState::Difference(expected[0], PuzzleState::FromWorld(run.world(), board), board);
         if (!diff.empty()) {
             rec.problem = "at the start: " + diff;
             return rec;
@@ -128,6 +130,7 @@ ReplayRecording ReplayMaker::Record(const std::string& assetRoot, const std::str
                     break;
             }
             if (!settle()) {
+                rec.text = text.str();
                 rec.problem = "move " + std::to_string(i + 1) + " (" + PuzzleText::Move(m) +
                               ") did not settle; the game has " + Where(run, board);
                 return rec;
@@ -137,11 +140,14 @@ ReplayRecording ReplayMaker::Record(const std::string& assetRoot, const std::str
             const std::string diff =
                 PuzzleState::Difference(expected[i + 1], PuzzleState::FromWorld(run.world(), board), board);
             if (!diff.empty()) {
-                rec.problem = "after move " + std::to_string(i + 1) + " (" + PuzzleText::Move(m) + "): " + diff;
+                rec.text = text.str();
+                rec.problem =
+                    "after move " + std::to_string(i + 1) + " (" + PuzzleText::Move(m) + "): " + diff;
                 return rec;
             }
         }
     }
+    rec.followed = true;
     if (!run.Finished()) {
         rec.problem = "the moves did not reach the finish; the game has " + Where(run, board);
         return rec;
@@ -152,8 +158,8 @@ ReplayRecording ReplayMaker::Record(const std::string& assetRoot, const std::str
     return rec;
 }
 
-ReplayPlay ReplayMaker::Play(const std::string& assetRoot, const std::string& level, const std::string& script,
-                             const std::string& fileName) {
+ReplayPlay ReplayMaker::Play(const std::string& assetRoot, const std::string& level,
+                             const std::string& script, const std::string& fileName) {
     ReplayPlay play;
     LevelRun run(assetRoot);
     if (!run.Open(level)) {

@@ -31,7 +31,8 @@
 #include "tools/solver/PuzzleState.h"
 
 struct ReplayRecording {
-    bool ok = false;
+    bool ok = false;        // followed, and the level was finished
+    bool followed = false;  // the game did every move as the solver expected
     std::string problem;
     std::string text;
     std::int64_t finishFrame = -1;  // the frame on which the level ended
@@ -58,7 +59,8 @@ public:
     static constexpr int kMoveLimit = 1200;
 
     static ReplayRecording Record(const std::string& assetRoot, const std::string& level,
-                                  const std::vector<PuzzleMove>& moves, const std::vector<PuzzleState>& expected);
+                                  const std::vector<PuzzleMove>& moves,
+                                  const std::vector<PuzzleState>& expected);
     static ReplayPlay Play(const std::string& assetRoot, const std::string& level, const std::string& script,
                            const std::string& fileName);
 };

@@ -30,11 +30,12 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: emberwick-solver solve LEVEL [--write-replay FILE] [--max-states N] [--max-seconds S]\n"
-                 "       emberwick-solver check [LEVEL ...]\n"
-                 "       emberwick-solver table\n"
-                 "options: --assets DIR  --replays DIR\n");
+    std::fprintf(
+        stderr,
+        "usage: emberwick-solver solve LEVEL [--write-replay FILE] [--max-states N] [--max-seconds S]\n"
+        "       emberwick-solver check [LEVEL ...]\n"
+        "       emberwick-solver table\n"
+        "options: --assets DIR  --replays DIR\n");
     return 2;
 }
 
@@ -76,12 +77,14 @@ int Solve(const LevelCheckOptions& options, const std::string& level, const std:
     if (replayOut.empty()) return 0;
     const ReplayRecording rec = ReplayMaker::Record(options.assets, level, r.moves, r.path);
     if (!rec.ok) {
-        std::fprintf(stderr, "emberwick-solver: the game does not follow the solution: %s\n", rec.problem.c_str());
+        std::fprintf(stderr, "emberwick-solver: the game does not follow the solution: %s\n",
+                     rec.problem.c_str());
         return 1;
     }
     const ReplayPlay play = ReplayMaker::Play(options.assets, level, rec.text, replayOut);
     if (!play.finished) {
-        std::fprintf(stderr, "emberwick-solver: the written replay does not finish: %s\n", play.problem.c_str());
+        std::fprintf(stderr, "emberwick-solver: the written replay does not finish: %s\n",
+                     play.problem.c_str());
         return 1;
     }
     std::ofstream out(replayOut, std::ios::binary);
@@ -90,8 +93,9 @@ int Solve(const LevelCheckOptions& options, const std::string& level, const std:
         std::fprintf(stderr, "emberwick-solver: cannot write %s\n", replayOut.c_str());
         return 1;
     }
-    std::printf("replay: %s, finishes at frame %lld (%.1f s); hardcore limit from it: %d s\n", replayOut.c_str(),
-                static_cast<long long>(play.finishFrame), play.seconds, LevelCheck::SuggestedLimit(play.seconds));
+    std::printf("replay: %s, finishes at frame %lld (%.1f s); hardcore limit from it: %d s\n",
+                replayOut.c_str(), static_cast<long long>(play.finishFrame), play.seconds,
+                LevelCheck::SuggestedLimit(play.seconds));
     return 0;
 }
 
