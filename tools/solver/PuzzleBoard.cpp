@@ -169,6 +169,7 @@ PuzzleBoard PuzzleBoard::FromWorld(ew::World& world) {
         BoardSolid solid;
         solid.box = box;
         solid.name = object.Name();
+        solid.tag = c->tag();
         solid.walkable = IsWalkableTag(c->tag());
         solid.ghostTag = IsGhostCellTag(c->tag());
         if (object.GetComponentInParent<CellPit>()) {

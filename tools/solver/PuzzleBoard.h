@@ -65,6 +65,7 @@ enum class CellRole : std::uint8_t {
 struct BoardSolid {
     ew::Bounds box;
     std::string name;
+    std::string tag;
     bool walkable = false;  // the hero's ground test accepts its tag
     bool ghostTag = false;
     SolidPresence presence = SolidPresence::Always;
