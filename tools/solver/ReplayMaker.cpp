@@ -148,13 +148,13 @@ ReplayRecording ReplayMaker::Record(const std::string& assetRoot, const std::str
         }
     }
     rec.followed = true;
+    rec.text = text.str();
     if (!run.Finished()) {
         rec.problem = "the moves did not reach the finish; the game has " + Where(run, board);
         return rec;
     }
     rec.ok = true;
     rec.seconds = static_cast<double>(rec.finishFrame) / 60.0;
-    rec.text = text.str();
     return rec;
 }
 

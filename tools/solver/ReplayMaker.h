@@ -34,7 +34,7 @@ struct ReplayRecording {
     bool ok = false;        // followed, and the level was finished
     bool followed = false;  // the game did every move as the solver expected
     std::string problem;
-    std::string text;
+    std::string text;               // the script, as far as the game followed it
     std::int64_t finishFrame = -1;  // the frame on which the level ended
     double seconds = 0.0;           // finishFrame at 60 frames a second
 };
