@@ -13,6 +13,10 @@ PACKAGES=(
     libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
     # the browser build and its test in headless Chromium
     emscripten nodejs chromium librsvg2-bin
+    # the sounds made at build time (tools/audio/): synthesis and loudness in
+    # python3 with numpy, scores through abcmidi and fluidsynth with the GM
+    # soundfont, voices by espeak-ng and sox, OGG Vorbis by vorbis-tools
+    python3 python3-numpy abcmidi fluidsynth fluid-soundfont-gm espeak-ng sox vorbis-tools
 )
 
 missing=()
