@@ -480,7 +480,7 @@ private:
                 return i;
             }
             if (!name.empty() && name[0] == '!') {
-                condition.op = "!";
+                condition.op.assign(1, '!');
                 name.erase(0, 1);
             }
             if (name.empty()) {

@@ -10,8 +10,13 @@ namespace ew {
 
 namespace {
 
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// "literal" + std::string.
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {

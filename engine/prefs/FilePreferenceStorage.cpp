@@ -18,8 +18,13 @@ namespace {
 
 constexpr const char* kFileName = "preferences.json";
 
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// "literal" + std::string.
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 std::string OsError(int number) {

@@ -100,9 +100,16 @@ void ModelLibrary::AttachMeshes(std::vector<ModelPart>& parts) {
 std::shared_ptr<Mesh> ModelLibrary::MeshFor(const ModelPart& part) {
     const int s = part.segments;
     std::string key = std::to_string(static_cast<int>(part.shape));
-    for (float v : {part.size.x, part.size.y, part.size.z, part.radius, part.height})
-        key += " " + std::to_string(v);
-    key += " " + std::to_string(s) + " " + std::to_string(part.stacks);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
+    // about " " + std::string.
+    for (float v : {part.size.x, part.size.y, part.size.z, part.radius, part.height}) {
+        key += ' ';
+        key += std::to_string(v);
+    }
+    for (int n : {s, part.stacks}) {
+        key += ' ';
+        key += std::to_string(n);
+    }
     auto& mesh = meshes_[key];
     if (mesh) return mesh;
     switch (part.shape) {

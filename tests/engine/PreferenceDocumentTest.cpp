@@ -31,8 +31,11 @@ TEST(PreferenceDocument, RealsAreWrittenShortestAndReadBackExactly) {
     int count = 0;
     for (std::uint64_t bits = 1; bits < 0x7F800000u; bits += 0x7F800000u / 3001u) {
         float value = FromBits(static_cast<std::uint32_t>(bits));
-        entries.emplace("p" + std::to_string(count), value);
-        entries.emplace("n" + std::to_string(count++), -value);
+        // Appended, not "p" + std::to_string(...): GCC 12 at -O3 warns
+        // falsely (-Wrestrict) about a literal plus a temporary string.
+        const std::string number = std::to_string(count++);
+        entries.emplace(std::string(1, 'p').append(number), value);
+        entries.emplace(std::string(1, 'n').append(number), -value);
     }
     entries.emplace("max", std::numeric_limits<float>::max());
     entries.emplace("min", std::numeric_limits<float>::denorm_min());
