@@ -15,6 +15,8 @@
 //   --assets DIR                      where scenes, levels, prefabs and models are
 //   --width W --height H              picture size (1280 x 720)
 //   --no-shadows                      the sun casts no shadow
+//   --stats                           headless: prints the renderer's counts at the end
+//                                     (draw calls, batches, triangles, milliseconds per frame)
 //
 // Desktop keys in a level: arrows or WASD walk, Q / E turn the camera, Space
 // changes the lantern, Enter takes or drops an orb (KeyboardControls; it is
@@ -73,6 +75,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool shadows = true;
+    bool stats = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -105,6 +108,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (arg == "--no-shadows") {
             o.shadows = false;
+        } else if (arg == "--stats") {
+            o.stats = true;
         } else {
             std::fprintf(stderr, "emberwick: unknown or incomplete option '%s'\n", arg.c_str());
             return false;
@@ -365,6 +370,7 @@ int main(int argc, char** argv) {
         if (!options.screenshot.empty() && !runner.Screenshot(options.screenshot)) return 1;
         std::printf("emberwick: ran %lld frames headless\n",
                     static_cast<long long>(world.clock().frameCount));
+        if (options.stats) std::printf("%s\n", runner.StatsText().c_str());
         return 0;
     }
 

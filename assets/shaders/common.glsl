@@ -74,6 +74,9 @@ vec3 Lighting(vec3 albedo, vec3 worldPos, vec3 n, float gloss) {
         float dist = length(d);
         float range = u_PointPosRange[index].w;
         float k = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+        // Out of reach it would add exactly nothing (merged meshes list
+        // every light near any of their parts).
+        if (k <= 0.0) continue;
         float attenuation = k * k / (1.0 + dist * 0.6);
         vec3 pl = d / max(dist, 1e-4);
         float pd = clamp(dot(n, pl) * 0.8 + 0.2, 0.0, 1.0);

@@ -1,5 +1,6 @@
 // Every mesh shader's vertex stage: per-instance model matrix, "_Color" and
-// the list of point lights that reach the instance.
+// the list of point lights that reach the instance; the surface
+// ("_EmissionColor", "_Glossiness") per instance, or per vertex in merged meshes.
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
@@ -7,6 +8,7 @@ layout(location = 3) in vec4 a_Color;
 layout(location = 4) in mat4 a_Model;  // locations 4..7
 layout(location = 8) in vec4 a_InstanceColor;
 layout(location = 9) in uvec3 a_Lights;
+layout(location = 10) in vec4 a_Surface;
 
 uniform mat4 u_ViewProj;
 
@@ -16,6 +18,7 @@ out vec2 v_UV;
 out vec4 v_Color;
 out vec3 v_Local;
 flat out uvec3 v_Lights;
+flat out vec4 v_Surface;
 
 void main() {
     vec4 world = a_Model * vec4(a_Position, 1.0);
@@ -31,5 +34,6 @@ void main() {
     v_Color = a_Color * a_InstanceColor;
     v_Local = a_Position;
     v_Lights = a_Lights;
+    v_Surface = a_Surface;
     gl_Position = u_ViewProj * world;
 }

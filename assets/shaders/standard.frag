@@ -1,10 +1,7 @@
-// Lit standard surface: base colour "_Color" (per instance), glow
-// "_EmissionColor", shininess "_Glossiness".
-uniform vec4 _EmissionColor;
-uniform float _Glossiness;
-
+// Lit standard surface: base colour "_Color", glow "_EmissionColor" and
+// shininess "_Glossiness", all three per instance (see mesh.vert).
 void main() {
     vec3 n = normalize(v_Normal);
-    vec3 color = Lighting(v_Color.rgb, v_WorldPos, n, _Glossiness) + _EmissionColor.rgb;
+    vec3 color = Lighting(v_Color.rgb, v_WorldPos, n, v_Surface.w) + v_Surface.rgb;
     o_Color = vec4(ToneMap(Haze(color, v_WorldPos)), v_Color.a);
 }

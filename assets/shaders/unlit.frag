@@ -1,7 +1,6 @@
-// Unlit: "_Color" as it is, plus "_EmissionColor" (glowing orbs, markers).
-uniform vec4 _EmissionColor;
-
+// Unlit: "_Color" as it is, plus "_EmissionColor" (glowing orbs, markers),
+// both per instance (see mesh.vert).
 void main() {
-    vec3 color = v_Color.rgb + _EmissionColor.rgb;
+    vec3 color = v_Color.rgb + v_Surface.rgb;
     o_Color = vec4(ToneMap(Haze(color, v_WorldPos)), v_Color.a);
 }

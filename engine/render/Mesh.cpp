@@ -54,10 +54,12 @@ std::vector<float> AxisSamples(float half, float radius, int segments) {
 }  // namespace
 
 Mesh::Mesh() : id_(NextId()) {}
-Mesh::Mesh(const Mesh& other) : vertices_(other.vertices_), indices_(other.indices_), id_(NextId()) {}
+Mesh::Mesh(const Mesh& other)
+    : vertices_(other.vertices_), indices_(other.indices_), surfaces_(other.surfaces_), id_(NextId()) {}
 Mesh& Mesh::operator=(const Mesh& other) {
     vertices_ = other.vertices_;
     indices_ = other.indices_;
+    surfaces_ = other.surfaces_;
     MarkChanged();
     return *this;
 }
@@ -92,23 +94,30 @@ void Mesh::Append(const Mesh& other, const Matrix4& transform) {
 void Mesh::Clear() {
     vertices_.clear();
     indices_.clear();
+    surfaces_.clear();
     MarkChanged();
 }
 
+void Mesh::UpdateBounds() const {
+    if (boundsVersion_ == version_) return;
+    boundsVersion_ = version_;
+    boundsMin_ = boundsMax_ = Vector3(0.0f);
+    if (vertices_.empty()) return;
+    boundsMin_ = boundsMax_ = vertices_[0].position;
+    for (const Vertex& v : vertices_) {
+        boundsMin_ = glm::min(boundsMin_, v.position);
+        boundsMax_ = glm::max(boundsMax_, v.position);
+    }
+}
+
 Vector3 Mesh::boundsMin() const {
-    if (vertices_.empty()) return Vector3(0.0f);
-    Vector3 low = vertices_[0].position;
-    for (const Vertex& v : vertices_)
-        low = glm::min(low, v.position);
-    return low;
+    UpdateBounds();
+    return boundsMin_;
 }
 
 Vector3 Mesh::boundsMax() const {
-    if (vertices_.empty()) return Vector3(0.0f);
-    Vector3 high = vertices_[0].position;
-    for (const Vertex& v : vertices_)
-        high = glm::max(high, v.position);
-    return high;
+    UpdateBounds();
+    return boundsMax_;
 }
 
 std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {

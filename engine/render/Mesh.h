@@ -38,6 +38,11 @@ public:
     const std::vector<Vertex>& vertices() const { return vertices_; }
     std::vector<std::uint32_t>& indices() { return indices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
+    // Optional, one per vertex: the surface values a drawn instance carries
+    // otherwise ("_EmissionColor" in xyz, "_Glossiness" in w). Merged meshes of
+    // parts with different materials have them; empty for every other mesh.
+    std::vector<Vector4>& surfaces() { return surfaces_; }
+    const std::vector<Vector4>& surfaces() const { return surfaces_; }
 
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
@@ -46,7 +51,8 @@ public:
     // Adds another mesh moved by a matrix (used to build models of parts).
     void Append(const Mesh& other, const Matrix4& transform = Matrix4(1.0f));
     void Clear();
-    // Axis-aligned bounds of the vertices (both zero for an empty mesh).
+    // Axis-aligned bounds of the vertices (both zero for an empty mesh),
+    // worked out again only after MarkChanged.
     Vector3 boundsMin() const;
     Vector3 boundsMax() const;
 
@@ -64,10 +70,14 @@ public:
 
 private:
     static std::uint64_t NextId();
+    void UpdateBounds() const;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<Vector4> surfaces_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable Vector3 boundsMin_{0.0f}, boundsMax_{0.0f};
 };
 
 }  // namespace ew

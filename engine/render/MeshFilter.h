@@ -11,13 +11,18 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderablesVersion.h"
 
 namespace ew {
 
 class MeshFilter : public Component {
 public:
-    MeshFilter() = default;
-    explicit MeshFilter(std::shared_ptr<Mesh> mesh) : mesh_(std::move(mesh)) {}
+    // The renderer keeps which filter each renderer shows; a filter that
+    // comes or goes makes it look again.
+    MeshFilter() { RenderablesVersion::Bump(); }
+    explicit MeshFilter(std::shared_ptr<Mesh> mesh) : mesh_(std::move(mesh)) { RenderablesVersion::Bump(); }
+    MeshFilter(const MeshFilter& other) : Component(other), mesh_(other.mesh_) { RenderablesVersion::Bump(); }
+    ~MeshFilter() override { RenderablesVersion::Bump(); }
 
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }

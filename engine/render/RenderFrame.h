@@ -23,6 +23,9 @@ namespace ew {
 struct DrawInstance {
     Matrix4 model{1.0f};
     Color color = Color::White();  // the renderer's "_Color"
+    // "_EmissionColor" (xyz) and "_Glossiness" (w) of "Standard" and "Unlit"
+    // materials; meshes with per-vertex surfaces (merged ones) use theirs.
+    Vector4 surface{0.0f};
     // The point lights whose range reaches this instance, as indices into
     // RenderFrame::pointLights, four bits each (lowest first). A pixel then
     // lights itself with only these instead of every light of the frame.

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <functional>
 #include <type_traits>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -39,17 +41,24 @@ std::uint64_t FloatBits(float f) {
     return bits;
 }
 
-// A key over the mesh and everything of the material except "_Color", which
-// each instance carries itself.
+// Values each instance carries itself: "_Color" always, and on the shaders
+// that take them per instance (or per vertex, merged) the surface values.
+bool PerInstance(const Material& m, const std::string& property) {
+    if (property == "_Color") return true;
+    return StaticBatcher::Mergeable(m) && (property == "_EmissionColor" || property == "_Glossiness");
+}
+
+// A key over the mesh and everything of the material that is not per instance.
 std::uint64_t BatchKey(const Mesh& mesh, const Material& m) {
     std::uint64_t h = mesh.id();
     HashMix(h, std::hash<std::string>{}(m.shader()));
     for (const auto& [name, value] : m.floats()) {
+        if (PerInstance(m, name)) continue;
         HashMix(h, std::hash<std::string>{}(name));
         HashMix(h, FloatBits(value));
     }
     for (const auto& [name, c] : m.colors()) {
-        if (name == "_Color") continue;
+        if (PerInstance(m, name)) continue;
         HashMix(h, std::hash<std::string>{}(name));
         HashMix(h, FloatBits(c.r) ^ (FloatBits(c.g) << 32));
         HashMix(h, FloatBits(c.b) ^ (FloatBits(c.a) << 32));
@@ -57,25 +66,63 @@ std::uint64_t BatchKey(const Mesh& mesh, const Material& m) {
     return h;
 }
 
-bool SameBatch(const Mesh& meshA, const Material& a, const Mesh& meshB, const Material& b) {
-    if (meshA.id() != meshB.id() || a.shader() != b.shader() || a.floats() != b.floats()) return false;
-    const auto skipColor = [](const Material& m, auto it) {
-        while (it != m.colors().end() && it->first == "_Color")
+// Whether two property maps hold the same values where not per instance.
+template <class Map, class Equal>
+bool SameShared(const Material& a, const Map& ma, const Material& b, const Map& mb, Equal equal) {
+    const auto skip = [](const Material& m, const Map& map, auto it) {
+        while (it != map.end() && PerInstance(m, it->first))
             ++it;
         return it;
     };
-    auto ia = skipColor(a, a.colors().begin());
-    auto ib = skipColor(b, b.colors().begin());
-    while (ia != a.colors().end() && ib != b.colors().end()) {
+    auto ia = skip(a, ma, ma.begin());
+    auto ib = skip(b, mb, mb.begin());
+    while (ia != ma.end() && ib != mb.end()) {
         // Exact values: batching must never change what a cell shows.
-        if (ia->first != ib->first || ia->second.r != ib->second.r || ia->second.g != ib->second.g ||
-            ia->second.b != ib->second.b || ia->second.a != ib->second.a)
-            return false;
-        ia = skipColor(a, ++ia);
-        ib = skipColor(b, ++ib);
+        if (ia->first != ib->first || !equal(ia->second, ib->second)) return false;
+        ia = skip(a, ma, ++ia);
+        ib = skip(b, mb, ++ib);
     }
-    return ia == a.colors().end() && ib == b.colors().end();
+    return ia == ma.end() && ib == mb.end();
 }
+
+bool SameBatch(const Mesh& meshA, const Material& a, const Mesh& meshB, const Material& b) {
+    if (meshA.id() != meshB.id() || a.shader() != b.shader()) return false;
+    const auto sameFloat = [](float x, float y) { return x == y; };
+    const auto sameColor = [](const Color& x, const Color& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    };
+    return SameShared(a, a.floats(), b, b.floats(), sameFloat) &&
+           SameShared(a, a.colors(), b, b.colors(), sameColor);
+}
+
+// A fast digest over plain bytes, eight at a time.
+std::uint64_t MixBytes(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i)
+        h = (h ^ bytes[i]) * 0x100000001b3ull;
+    return h;
+}
+
+template <class T>
+std::uint64_t Mix(std::uint64_t h, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return MixBytes(h, &value, sizeof value);
+}
+
+// Whether the material's look moves with the frame's time: the ghost shader's
+// noisy front, which shows while a ghost cell is not fully solid.
+bool ShowsTime(const Material& m) {
+    return m.shader() == "Ghost" && m.HasFloat("_Dissitive") && m.GetFloat("_Dissitive") < 0.999f;
+}
+
+}  // namespace
 
 struct Frustum {
     Vector4 planes[6];
@@ -97,6 +144,8 @@ struct Frustum {
         return true;
     }
 };
+
+namespace {
 
 // A sphere around the mesh's bounds moved by the model matrix.
 Vector4 BoundingSphere(const Mesh& mesh, const Matrix4& model) {
@@ -175,8 +224,54 @@ void RenderSystem::Gather(World& world) {
         }
     };
     gather(cameras_);
-    gather(renderers_);
     gather(lights_);
+    // Renderers keep what was known of them (their merge state above all)
+    // while they stay; the types and the mesh filter are looked up here once.
+    drawableScratch_.swap(drawables_);
+    drawables_.clear();
+    std::unordered_map<std::uint64_t, std::size_t> previous;
+    const auto key = [](ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; };
+    for (std::size_t i = 0; i < drawableScratch_.size(); ++i)
+        previous.emplace(key(drawableScratch_[i].id), i);
+    for (Renderer* renderer : world.FindObjectsOfType<Renderer>()) {
+        if (!renderer->enabled()) continue;
+        Drawable d;
+        auto found = previous.find(key(renderer->Id()));
+        if (found != previous.end() && drawableScratch_[found->second].renderer == renderer) {
+            d = drawableScratch_[found->second];
+            drawableScratch_[found->second].renderer = nullptr;  // taken over
+        } else {
+            d.renderer = renderer;
+            d.id = renderer->Id();
+        }
+        d.particles = dynamic_cast<ParticleSystem*>(renderer);
+        d.meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
+        d.filter = renderer->gameObject().GetComponent<MeshFilter>();
+        drawables_.push_back(d);
+    }
+    // Those switched off or gone leave their merged groups.
+    for (Drawable& gone : drawableScratch_) {
+        if (gone.renderer) batcher_.Forget(gone.still);
+    }
+    drawableScratch_.clear();
+}
+
+void RenderSystem::SetStaticMerging(bool on) {
+    if (on == staticMerging_) return;
+    staticMerging_ = on;
+    batcher_.Clear();
+    for (Drawable& d : drawables_)
+        d.still = StaticBatcher::PartState{};
+}
+
+void RenderSystem::Refresh(Drawable& d, const Material& material, const Mesh& mesh) const {
+    if (d.materialVersion == material.version() && d.meshId == mesh.id()) return;
+    d.materialVersion = material.version();
+    d.meshId = mesh.id();
+    d.batchKey = BatchKey(mesh, material);
+    d.transparent = IsTransparent(material);
+    d.color = material.HasColor("_Color") ? material.color() : Color::White();
+    d.surface = StaticBatcher::SurfaceOf(material);
 }
 
 int RenderSystem::FindBatch(std::uint64_t key) const {
@@ -195,8 +290,8 @@ void RenderSystem::AddBatch(std::uint64_t key, int batch) {
 }
 
 void RenderSystem::Render(World& world) {
+    drewLastFrame_ = false;
     if (!device_) return;
-    device_->BeginFrame();
     Gather(world);
     cameraOrder_.clear();
     for (Camera* camera : cameras_) {
@@ -207,10 +302,26 @@ void RenderSystem::Render(World& world) {
             return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
-    for (Camera* camera : cameraOrder_) {
-        BuildFrame(world, *camera, frame_);
-        device_->Render(frame_);
+    // Build every view first: the digest of them all says whether to draw.
+    if (cameraFrames_.size() < cameraOrder_.size()) cameraFrames_.resize(cameraOrder_.size());
+    std::uint64_t digest = Mix(0x6a09e667f3bcc908ull, Redraw::Requests());
+    digest = Mix(digest, cameraOrder_.size());
+    for (std::size_t i = 0; i < cameraOrder_.size(); ++i) {
+        BuildFrame(world, *cameraOrder_[i], cameraFrames_[i]);
+        digest = Mix(digest, Digest(cameraFrames_[i]));
     }
+    digest |= 1u;  // 0 means nothing drawn yet
+    cameraCount_ = cameraOrder_.size();
+    if (skipUnchanged_ && digest == drawnDigest_) {
+        ++framesSkipped_;
+        return;
+    }
+    drawnDigest_ = digest;
+    drewLastFrame_ = true;
+    ++framesDrawn_;
+    device_->BeginFrame();
+    for (std::size_t i = 0; i < cameraOrder_.size(); ++i)
+        device_->Render(cameraFrames_[i]);
 }
 
 bool RenderSystem::ReadPixels(const RenderTexture* target, Image& out) {
@@ -219,6 +330,89 @@ bool RenderSystem::ReadPixels(const RenderTexture* target, Image& out) {
         return false;
     }
     return device_->ReadPixels(target, out);
+}
+
+std::uint64_t RenderSystem::Digest(const RenderFrame& frame) const {
+    // Everything the device reads, as the device reads it. Materials count by
+    // their version, meshes by id and version; pointers to targets by their
+    // description.
+    const RenderView& v = frame.view;
+    std::uint64_t h = Mix(0xbb67ae8584caa73bull, v.view);
+    h = Mix(h, v.projection);
+    h = Mix(h, v.cameraPosition);
+    h = Mix(h, static_cast<int>(v.clear));
+    h = Mix(h, v.background);
+    h = Mix(h, v.skyTop);
+    h = Mix(h, v.skyHorizon);
+    h = Mix(h, v.ground);
+    h = Mix(h, v.width);
+    h = Mix(h, v.height);
+    h = Mix(h, reinterpret_cast<std::uintptr_t>(v.target));
+    if (v.target) h = Mix(h, v.target->version());
+    h = Mix(h, static_cast<int>(frame.hasSun) | static_cast<int>(frame.sunShadows) << 1);
+    h = Mix(h, frame.sunDirection);
+    h = Mix(h, frame.sunColor);
+    h = Mix(h, frame.sunViewProjection);
+    h = Mix(h, frame.ambientTop);
+    h = Mix(h, frame.ambientBottom);
+    for (const PointLightData& light : frame.pointLights) {
+        h = Mix(h, light.position);
+        h = Mix(h, light.color);
+        h = Mix(h, light.range);
+    }
+    h = MixBytes(h, frame.instances.data(), frame.instances.size() * sizeof(DrawInstance));
+    bool showsTime = false;
+    for (const auto* list : {&frame.opaque, &frame.transparent}) {
+        h = Mix(h, list->size());
+        for (const DrawBatch& b : *list) {
+            h = Mix(h, b.mesh ? b.mesh->id() : 0);
+            h = Mix(h, b.mesh ? b.mesh->version() : 0);
+            h = Mix(h, reinterpret_cast<std::uintptr_t>(b.material));
+            h = Mix(h, b.material ? b.material->version() : 0);
+            h = Mix(h, b.firstInstance);
+            h = Mix(h, b.instanceCount);
+            h = Mix(h, static_cast<int>(b.castShadows) | static_cast<int>(b.billboards) << 1);
+            if (b.material && ShowsTime(*b.material)) showsTime = true;
+        }
+    }
+    if (showsTime) h = Mix(h, frame.time);
+    return h;
+}
+
+void RenderSystem::AddMergedGroups(const Frustum& frustum, RenderFrame& frame) {
+    if (batcher_.anyDirty()) {
+        members_.clear();
+        for (const Drawable& d : drawables_) {
+            if (d.still.group < 0) continue;
+            const Material& material =
+                d.renderer->materials().empty() ? DefaultMaterial() : d.renderer->materials()[0];
+            const Mesh& mesh = *d.filter->mesh();
+            members_.push_back({&d.still, &mesh, &material, BoundingSphere(mesh, d.still.model)});
+        }
+        batcher_.Rebuild(members_);
+    }
+    static const Material standard("Standard");
+    static const Material unlit("Unlit");
+    for (const StaticBatcher::Group& g : batcher_.groups()) {
+        if (g.members == 0 || g.mesh->indices().empty()) continue;
+        if (g.castShadows) {
+            casterLow_ = anyCaster_ ? glm::min(casterLow_, g.low) : g.low;
+            casterHigh_ = anyCaster_ ? glm::max(casterHigh_, g.high) : g.high;
+            anyCaster_ = true;
+        }
+        if (!frustum.Touches(Vector3(g.sphere), g.sphere.w)) continue;
+        DrawBatch batch;
+        batch.mesh = g.mesh.get();
+        batch.material = g.unlit ? &unlit : &standard;
+        batch.castShadows = g.castShadows;
+        batch.distance =
+            std::max(0.0f, glm::length(Vector3(g.sphere) - frame.view.cameraPosition) - g.sphere.w);
+        const int index = static_cast<int>(frame.opaque.size());
+        frame.opaque.push_back(batch);
+        frame.opaque.back().instanceCount = 1;
+        DrawInstance instance;  // the vertices are in place and coloured
+        entries_.push_back({index, batch.distance, g.sphere, instance});
+    }
 }
 
 void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& frame) {
@@ -245,20 +439,24 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
     const Frustum frustum(viewProjection);
     Gather(world);
     entries_.clear();
-    casterSpheres_.clear();
+    anyCaster_ = false;
     instanceSpheres_.clear();
     // Room for every renderer being its own batch, at most half full, so a
     // probe always ends on an empty slot.
     std::size_t tableSize = 16;
-    while (tableSize < renderers_.size() * 2)
+    while (tableSize < drawables_.size() * 2)
         tableSize *= 2;
     batchTable_.assign(tableSize, BatchSlot{});
+    // Parts settle into merged groups once per world frame, not per camera.
+    const bool offerToBatcher =
+        staticMerging_ && instancing_ && !cameraOrder_.empty() && &camera == cameraOrder_.front();
 
-    for (Renderer* renderer : renderers_) {
+    for (Drawable& d : drawables_) {
+        Renderer* renderer = d.renderer;
         if (!renderer->enabled()) continue;
         const Material& material =
             renderer->materials().empty() ? DefaultMaterial() : renderer->materials()[0];
-        if (auto* particles = dynamic_cast<ParticleSystem*>(renderer)) {
+        if (ParticleSystem* particles = d.particles) {
             const Mesh& mesh = particles->mesh();
             if (mesh.indices().empty()) continue;
             DrawBatch batch;
@@ -276,18 +474,32 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
             frame.transparent.push_back(batch);
             continue;
         }
-        auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
+        MeshRenderer* meshRenderer = d.meshRenderer;
         if (!meshRenderer) continue;
-        const MeshFilter* filter = renderer->gameObject().GetComponent<MeshFilter>();
+        const MeshFilter* filter = d.filter;
         if (!filter || !filter->mesh() || filter->mesh()->indices().empty()) continue;
         const Mesh& mesh = *filter->mesh();
+        Refresh(d, material, mesh);
         const Matrix4& model = renderer->transform().localToWorldMatrix();
         const Vector4 sphere = BoundingSphere(mesh, model);
-        if (meshRenderer->castShadows && !IsTransparent(material)) casterSpheres_.push_back(sphere);
+        if (offerToBatcher && !d.transparent &&
+            batcher_.Offer(d.still, mesh, material, model, meshRenderer->castShadows, sphere))
+            continue;  // drawn with its merged group
+        if (!offerToBatcher && d.still.group >= 0) continue;
+        if (meshRenderer->castShadows && !d.transparent) {
+            const Vector3 low = Vector3(sphere) - Vector3(sphere.w),
+                          high = Vector3(sphere) + Vector3(sphere.w);
+            casterLow_ = anyCaster_ ? glm::min(casterLow_, low) : low;
+            casterHigh_ = anyCaster_ ? glm::max(casterHigh_, high) : high;
+            anyCaster_ = true;
+        }
         if (!frustum.Touches(Vector3(sphere), sphere.w)) continue;
-        const Color color = material.HasColor("_Color") ? material.color() : Color::White();
 
-        if (IsTransparent(material)) {
+        DrawInstance instance;
+        instance.model = model;
+        instance.color = d.color;
+        instance.surface = d.surface;
+        if (d.transparent) {
             DrawBatch batch;
             batch.mesh = &mesh;
             batch.material = &material;
@@ -295,9 +507,6 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
             batch.instanceCount = 1;
             batch.castShadows = false;
             batch.distance = glm::length(Vector3(sphere) - view.cameraPosition);
-            DrawInstance instance;
-            instance.model = model;
-            instance.color = color;
             frame.instances.push_back(instance);
             instanceSpheres_.push_back(sphere);
             frame.transparent.push_back(batch);
@@ -305,14 +514,15 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         }
         int batchIndex = -1;
         if (instancing_) {
-            std::uint64_t key = BatchKey(mesh, material);
+            std::uint64_t key = d.batchKey;
             // Walk past hash collisions until the batch really matches.
             for (;;) {
                 const int found = FindBatch(key);
                 if (found < 0) break;
                 const DrawBatch& other = frame.opaque[static_cast<std::size_t>(found)];
-                if (SameBatch(*other.mesh, *other.material, mesh, material) &&
-                    other.castShadows == meshRenderer->castShadows) {
+                if (other.castShadows == meshRenderer->castShadows && other.material != nullptr &&
+                    other.mesh != nullptr && other.mesh->surfaces().empty() &&
+                    SameBatch(*other.mesh, *other.material, mesh, material)) {
                     batchIndex = found;
                     break;
                 }
@@ -332,11 +542,9 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         const float distance = glm::length(Vector3(sphere) - view.cameraPosition);
         batch.distance = batch.instanceCount == 0 ? distance : std::min(batch.distance, distance);
         batch.instanceCount++;
-        DrawInstance instance;
-        instance.model = model;
-        instance.color = color;
         entries_.push_back({batchIndex, distance, sphere, instance});
     }
+    if (staticMerging_ && instancing_) AddMergedGroups(frustum, frame);
 
     // Lay the opaque instances out batch by batch, after the transparent
     // ones, each batch near to far: llvmpipe and phones alike skip shading a
@@ -366,7 +574,6 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
     ListLightsPerInstance(frame);
     if (frame.sunShadows) FitShadow(frame);
 }
-
 void RenderSystem::ListLightsPerInstance(RenderFrame& frame) const {
     // A light adds nothing at its range or beyond (the shaders' falloff
     // reaches zero there), so a light that misses an instance's bounding
@@ -424,17 +631,13 @@ void RenderSystem::ChooseLights(const Camera& camera, const Matrix4& viewProject
 }
 
 void RenderSystem::FitShadow(RenderFrame& frame) const {
-    if (casterSpheres_.empty()) {
+    if (!anyCaster_) {
         frame.sunShadows = false;
         return;
     }
     // One sphere around every caster: the boards are small, so one map covers
     // the whole level at a steady texel size.
-    Vector3 low(casterSpheres_[0]), high(casterSpheres_[0]);
-    for (const Vector4& s : casterSpheres_) {
-        low = glm::min(low, Vector3(s) - Vector3(s.w));
-        high = glm::max(high, Vector3(s) + Vector3(s.w));
-    }
+    const Vector3 low = casterLow_, high = casterHigh_;
     const Vector3 centre = (low + high) * 0.5f;
     const float radius = std::max(glm::length(high - low) * 0.5f, 0.5f);
     const Vector3 dir = frame.sunDirection;

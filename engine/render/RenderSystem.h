@@ -5,8 +5,12 @@
 // draws and hands one RenderFrame per camera to the render device:
 //
 //   - opaque renderers with the same mesh and materials equal apart from
-//     "_Color" become one instanced batch (each instance keeps its colour);
+//     "_Color" become one instanced batch (each instance keeps its colour;
+//     on "Standard" and "Unlit" also "_EmissionColor" and "_Glossiness");
 //     with instancing off every renderer is its own batch;
+//   - opaque "Standard" and "Unlit" parts that stood still for half a second
+//     are merged into a few meshes (StaticBatcher): a still board is a
+//     handful of draws whatever its cells are made of;
 //   - transparent ones (shaders Ghost, Dissolve, Particles, or a "_Color"
 //     alpha below 1 on Standard and Unlit) are drawn after, far to near;
 //   - opaque batches and their instances go near to far, so the depth test
@@ -26,20 +30,35 @@
 // renderers and lights are gathered from the world only after one of them
 // was switched on or off (see RenderablesVersion), and every scratch list
 // keeps its room from frame to frame.
+//
+// Frames that would look like the last one drawn are not drawn at all (the
+// idle game sleeps instead): every frame is built, and its digest (views,
+// lights, every instance's matrix, colour and lights, every batch's mesh and
+// material version, the time when a shader shows it, Redraw requests) is
+// compared with the last drawn frame's. drewLastFrame() tells the platform
+// whether there is a new picture to show. SetSkipUnchanged(false) draws
+// every frame, as before.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/StaticBatcher.h"
 
 namespace ew {
 
 class Camera;
 class Light;
+class MeshFilter;
+class MeshRenderer;
+class ParticleSystem;
 class Renderer;
 class World;
+
+struct Frustum;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -48,23 +67,54 @@ public:
     int Order() const override { return SystemOrder::Render; }
     void Render(World& world) override;
 
-    void SetDevice(RenderDevice* device) { device_ = device; }
+    void SetDevice(RenderDevice* device) {
+        device_ = device;
+        drawnDigest_ = 0;  // a new device (or a context given back) starts blank
+    }
     RenderDevice* device() const { return device_; }
     void SetInstancing(bool on) { instancing_ = on; }
     bool instancing() const { return instancing_; }
+    // Merging still parts (on by default; off draws each batch by itself).
+    void SetStaticMerging(bool on);
+    bool staticMerging() const { return staticMerging_; }
+    // Leaves out frames that look like the last one drawn (on by default).
+    void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    bool skipUnchanged() const { return skipUnchanged_; }
+    // Whether the last render point drew a picture (false: the screen shows
+    // the one before, which is what that frame would have shown).
+    bool drewLastFrame() const { return drewLastFrame_; }
+    long long framesDrawn() const { return framesDrawn_; }
+    long long framesSkipped() const { return framesSkipped_; }
     // The sun's shadow map (the game's "Shadows" setting).
     void SetShadows(bool on) { shadows_ = on; }
     bool shadows() const { return shadows_; }
 
     // Fills `frame` with what `camera` sees in `world`.
     void BuildFrame(World& world, const Camera& camera, RenderFrame& frame);
-    const RenderFrame& lastFrame() const { return frame_; }
+    // The last camera's frame of the last render point (or of BuildFrame's
+    // own frame when nothing was rendered yet).
+    const RenderFrame& lastFrame() const { return cameraCount_ ? cameraFrames_[cameraCount_ - 1] : frame_; }
     // Reads the last picture of the main camera's view (see RenderDevice).
     bool ReadPixels(const RenderTexture* target, Image& out);
 
     static bool IsTransparent(const Material& material);
 
 private:
+    // A gathered renderer with what is known of it across frames.
+    struct Drawable {
+        Renderer* renderer = nullptr;
+        ObjectId id;
+        MeshRenderer* meshRenderer = nullptr;
+        ParticleSystem* particles = nullptr;
+        const MeshFilter* filter = nullptr;
+        // Worked out again when the material's version or the mesh changes.
+        std::uint64_t materialVersion = 0, meshId = 0;
+        std::uint64_t batchKey = 0;
+        bool transparent = false;
+        Color color = Color::White();
+        Vector4 surface{0.0f};
+        StaticBatcher::PartState still;
+    };
     struct Entry {
         int batch = 0;
         float distance = 0.0f;  // from the camera
@@ -79,6 +129,9 @@ private:
     // Gathers the enabled cameras, renderers and lights of active objects in
     // creation order, when the world or any of them changed since last time.
     void Gather(World& world);
+    void Refresh(Drawable& d, const Material& material, const Mesh& mesh) const;
+    void AddMergedGroups(const Frustum& frustum, RenderFrame& frame);
+    std::uint64_t Digest(const RenderFrame& frame) const;
     int FindBatch(std::uint64_t key) const;
     void AddBatch(std::uint64_t key, int batch);
     void ChooseLights(const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame);
@@ -88,12 +141,22 @@ private:
     RenderDevice* device_ = nullptr;
     bool instancing_ = true;
     bool shadows_ = true;
+    bool staticMerging_ = true;
+    bool skipUnchanged_ = true;
+    bool drewLastFrame_ = false;
+    long long framesDrawn_ = 0, framesSkipped_ = 0;
+    std::uint64_t drawnDigest_ = 0;
     RenderFrame frame_;
+    // One frame per camera of the current render point (room kept).
+    std::vector<RenderFrame> cameraFrames_;
+    std::size_t cameraCount_ = 0;
+    StaticBatcher batcher_;
+    std::vector<StaticBatcher::Member> members_;
     // Scratch kept across frames so a steady scene allocates nothing new.
     const World* gatheredWorld_ = nullptr;
     std::uint64_t gatheredVersion_ = 0;
     std::vector<Camera*> cameras_;
-    std::vector<Renderer*> renderers_;
+    std::vector<Drawable> drawables_, drawableScratch_;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameraOrder_, cameraScratch_;
     std::vector<Entry> entries_, entryScratch_;
@@ -107,7 +170,9 @@ private:
         PointLightData light;
     };
     std::vector<Candidate> candidates_, candidateScratch_;
-    std::vector<Vector4> casterSpheres_;
+    // The box around every shadow caster's bounding sphere (FitShadow).
+    Vector3 casterLow_{0.0f}, casterHigh_{0.0f};
+    bool anyCaster_ = false;
     // Bounds of frame.instances[i]; a negative radius marks an unlit one.
     std::vector<Vector4> instanceSpheres_;
 };

@@ -57,25 +57,32 @@ protected:
 TEST_F(RenderSystemTest, EqualMaterialsShareOneInstancedBatchEachKeepingItsColour) {
     for (int x = 0; x < 4; ++x)
         Cell(Vector3(x, 0, 0), Color(0.1f * x, 0.5f, 0.5f));
-    Cell(Vector3(0, 0, 1), Color::White()).material().SetColor("_EmissionColor", Color::Red());
+    // A value of its own that the shader takes as a uniform: a batch of its own.
+    Cell(Vector3(0, 0, 1), Color::White()).material().SetFloat("_Id", 1.0f);
+    // Glow and shine travel with each instance, like the colour: it joins the board.
+    MeshRenderer& glowing = Cell(Vector3(1, 0, 1), Color::White());
+    glowing.material().SetColor("_EmissionColor", Color::Red());
+    glowing.material().SetFloat("_Glossiness", 0.8f);
     auto other = Mesh::Sphere();
     world.CreateObject("Ball").AddComponent<MeshFilter>(other);
     world.Find("Ball")->AddComponent<MeshRenderer>();
 
     Build();
     ASSERT_EQ(frame.opaque.size(), 3u);
-    EXPECT_EQ(frame.opaque[0].instanceCount, 4u);
+    EXPECT_EQ(frame.opaque[0].instanceCount, 5u);
     EXPECT_EQ(frame.opaque[1].instanceCount, 1u);
     const DrawBatch& board = frame.opaque[0];
     for (std::uint32_t i = 0; i < 4; ++i) {
         const DrawInstance& instance = frame.instances[board.firstInstance + i];
         EXPECT_EQ(instance.color, Color(0.1f * static_cast<float>(i), 0.5f, 0.5f));
         EXPECT_FLOAT_EQ(instance.model[3].x, static_cast<float>(i));
+        EXPECT_EQ(instance.surface, Vector4(0.0f, 0.0f, 0.0f, 0.3f)) << "the shader's default shine";
     }
+    EXPECT_EQ(frame.instances[board.firstInstance + 4].surface, Vector4(1.0f, 0.0f, 0.0f, 0.8f));
 
     system().SetInstancing(false);
     world.Frame(1.0 / 60.0);
-    EXPECT_EQ(device.stats().drawCalls, 6);
+    EXPECT_EQ(device.stats().drawCalls, 7);
     system().SetInstancing(true);
     world.Frame(1.0 / 60.0);
     EXPECT_EQ(device.stats().drawCalls, 3);

@@ -1,5 +1,8 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
@@ -31,8 +34,40 @@ bool HeadlessRunner::Open(World& world, int width, int height) {
 }
 
 void HeadlessRunner::RunFrames(World& world, int frames) {
-    for (int i = 0; i < frames; ++i)
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < frames; ++i) {
+        // The wall clock only measures here; the world gets its fixed frame.
+        const Clock::time_point start = Clock::now();
         world.Frame(kFrameSeconds);
+        ++stats_.frames;
+        const RenderSystem* render = world.FindSystem<RenderSystem>();
+        if (device_ && render && render->drewLastFrame() && render->device() == device_.get()) {
+            device_->Finish();
+            const RenderStats& s = device_->stats();
+            ++stats_.framesDrawn;
+            stats_.drawCalls += s.drawCalls;
+            stats_.batches += s.batches;
+            stats_.triangles += s.triangles;
+            stats_.last = s;
+        }
+        stats_.milliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+}
+
+std::string HeadlessRunner::StatsText() const {
+    const Stats& s = stats_;
+    const double drawn = s.framesDrawn > 0 ? static_cast<double>(s.framesDrawn) : 1.0;
+    const double all = s.frames > 0 ? static_cast<double>(s.frames) : 1.0;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "frames %lld (drawn %lld, the rest looked the same)\n"
+                  "per drawn frame: %.1f draw calls, %.1f batches, %.0f triangles\n"
+                  "last drawn frame: %d draw calls, %d batches, %d instances, %lld triangles\n"
+                  "per frame: %.3f ms (game logic, drawing and the GPU's work)",
+                  s.frames, s.framesDrawn, static_cast<double>(s.drawCalls) / drawn,
+                  static_cast<double>(s.batches) / drawn, static_cast<double>(s.triangles) / drawn,
+                  s.last.drawCalls, s.last.batches, s.last.instances, s.last.triangles, s.milliseconds / all);
+    return text;
 }
 
 bool HeadlessRunner::ReadPixels(Image& out) {

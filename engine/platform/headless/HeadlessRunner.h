@@ -3,7 +3,9 @@
 // for tests, tools and the game's --headless mode. It makes an EGL
 // surfaceless context, gives the world's RenderSystem a GL device and feeds
 // fixed frames of 1/60 s, so a run is exact; Screenshot writes the last
-// picture as a PNG.
+// picture as a PNG. Each drawn frame's GPU work is finished before the next
+// frame (glFinish): the driver would otherwise queue frame after frame and
+// the process would grow without limit. stats() sums what the frames drew.
 //
 //   ew::HeadlessRunner runner;
 //   if (!runner.Open(world, 1280, 720)) ...     // no GL at all: logged
@@ -20,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/headless/HeadlessGlContext.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
 namespace ew {
@@ -36,6 +39,18 @@ public:
     GlRenderDevice* device() { return device_.get(); }
 
     void RunFrames(World& world, int frames);
+
+    // Totals over the frames run; draws count only frames that drew.
+    struct Stats {
+        long long frames = 0;
+        long long framesDrawn = 0;
+        long long drawCalls = 0, batches = 0, triangles = 0;
+        double milliseconds = 0.0;  // wall time of the frames, GPU work included
+        RenderStats last;           // the last drawn frame
+    };
+    const Stats& stats() const { return stats_; }
+    // "frames 600 (drawn 120): per drawn frame 14.0 draw calls, ..." for --stats.
+    std::string StatsText() const;
     bool ReadPixels(Image& out);
     bool Screenshot(const std::string& path);
 
@@ -43,6 +58,7 @@ private:
     World* world_ = nullptr;
     HeadlessGlContext context_;
     std::unique_ptr<GlRenderDevice> device_;
+    Stats stats_;
 };
 
 }  // namespace ew

@@ -177,6 +177,8 @@ struct Program {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint surfaceVbo = 0;        // per-vertex surfaces (merged meshes)
+    bool vertexSurfaces = false;  // else the surface comes with each instance
     std::uint64_t version = 0;
     GLsizei indexCount = 0;
     std::uint64_t lastUsed = 0;
@@ -223,7 +225,7 @@ struct Target {
 };
 
 constexpr GLuint kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3, kAttribModel = 4,
-                 kAttribInstanceColor = 8, kAttribLights = 9;
+                 kAttribInstanceColor = 8, kAttribLights = 9, kAttribSurface = 10;
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -356,7 +358,7 @@ struct GlRenderDevice::Impl {
             gl.EnableVertexAttribArray(kAttribColor);
             gl.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
                                    Offset(offsetof(Vertex, color)));
-            for (GLuint i = 0; i < 6; ++i) {  // model matrix, colour, light list
+            for (GLuint i = 0; i < 7; ++i) {  // model matrix, colour, light list, surface
                 gl.EnableVertexAttribArray(kAttribModel + i);
                 gl.VertexAttribDivisor(kAttribModel + i, 1);
             }
@@ -372,9 +374,21 @@ struct GlRenderDevice::Impl {
         gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                       static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                       mesh.indices().data(), usage);
+        // A merged mesh brings each vertex's surface; others take it per instance.
+        gpu.vertexSurfaces = !mesh.surfaces().empty() && mesh.surfaces().size() == mesh.vertices().size();
+        if (gpu.vertexSurfaces) {
+            if (!gpu.surfaceVbo) gl.GenBuffers(1, &gpu.surfaceVbo);
+            gl.BindBuffer(GL_ARRAY_BUFFER, gpu.surfaceVbo);
+            gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.surfaces().size() * sizeof(Vector4)),
+                          mesh.surfaces().data(), usage);
+            gl.VertexAttribPointer(kAttribSurface, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        }
+        gl.VertexAttribDivisor(kAttribSurface, gpu.vertexSurfaces ? 0 : 1);
         gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
         gpu.version = mesh.version();
-        gpu.closed = IsClosed(mesh);
+        // Merged meshes are many closed parts that may touch; their shadows
+        // are drawn two-sided rather than welded and checked at every merge.
+        gpu.closed = !gpu.vertexSurfaces && IsClosed(mesh);
         return gpu;
     }
 
@@ -581,7 +595,7 @@ struct GlRenderDevice::Impl {
         }
     }
 
-    void PointInstances(std::uint32_t firstInstance) {
+    void PointInstances(std::uint32_t firstInstance, bool instanceSurface) {
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         const auto stride = static_cast<GLsizei>(sizeof(DrawInstance));
         const std::size_t base = firstInstance * sizeof(DrawInstance);
@@ -592,12 +606,15 @@ struct GlRenderDevice::Impl {
                                Offset(base + offsetof(DrawInstance, color)));
         gl.VertexAttribIPointer(kAttribLights, 3, GL_UNSIGNED_INT, stride,
                                 Offset(base + offsetof(DrawInstance, lightCount)));
+        if (instanceSurface)
+            gl.VertexAttribPointer(kAttribSurface, 4, GL_FLOAT, GL_FALSE, stride,
+                                   Offset(base + offsetof(DrawInstance, surface)));
     }
 
     void Draw(const DrawBatch& batch, RenderStats& stats) {
         GpuMesh& mesh = GetMesh(*batch.mesh);
         gl.BindVertexArray(mesh.vao);
-        PointInstances(batch.firstInstance);
+        PointInstances(batch.firstInstance, !mesh.vertexSurfaces);
         if (batch.instanceCount == 1) {
             gl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
         } else {
@@ -665,6 +682,7 @@ struct GlRenderDevice::Impl {
             gl.DeleteVertexArrays(1, &m.vao);
             gl.DeleteBuffers(1, &m.vbo);
             gl.DeleteBuffers(1, &m.ibo);
+            if (m.surfaceVbo) gl.DeleteBuffers(1, &m.surfaceVbo);
         }
         for (auto& [id, t] : targets)
             DeleteTarget(t);
@@ -727,6 +745,7 @@ void GlRenderDevice::BeginFrame() {
             d.gl.DeleteVertexArrays(1, &it->second.vao);
             d.gl.DeleteBuffers(1, &it->second.vbo);
             d.gl.DeleteBuffers(1, &it->second.ibo);
+            if (it->second.surfaceVbo) d.gl.DeleteBuffers(1, &it->second.surfaceVbo);
             it = d.meshes.erase(it);
         } else {
             ++it;
