@@ -15,6 +15,9 @@
 //   --assets DIR                      where scenes, levels, prefabs and models are
 //   --width W --height H              picture size (1280 x 720)
 //   --no-shadows                      the sun casts no shadow
+//   --low-power                       a steady 30 frames a second (so does the preference
+//                                     "LowPower" = 1 in the preference file)
+//   --no-pacing                       draws every frame and never sleeps (for comparisons)
 //   --stats                           headless: prints the renderer's counts at the end
 //                                     (draw calls, batches, triangles, milliseconds per frame)
 //
@@ -53,6 +56,9 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/prefs/FilePreferenceStorage.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
 #include "game/Tags.h"
@@ -76,6 +82,8 @@ struct Options {
     bool fullscreen = false;
     bool shadows = true;
     bool stats = false;
+    bool lowPower = false;
+    bool pacing = true;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -110,6 +118,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.shadows = false;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "--low-power") {
+            o.lowPower = true;
+        } else if (arg == "--no-pacing") {
+            o.pacing = false;
         } else {
             std::fprintf(stderr, "emberwick: unknown or incomplete option '%s'\n", arg.c_str());
             return false;
@@ -351,6 +363,7 @@ int main(int argc, char** argv) {
     // The level wakes at the end of the first frame; it is settled right after.
     auto settle = [&](long long done) { start.AfterFrame(done); };
 
+    world.System<ew::RenderSystem>().SetSkipUnchanged(options.pacing);
     if (options.headless) {
         ew::HeadlessRunner runner;
         if (!runner.Open(world, options.width, options.height) && !options.screenshot.empty()) {
@@ -374,11 +387,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The player's settings (the user's data folder); "LowPower" 1 holds 30
+    // frames a second on devices that tire at the display's rate.
+    ew::PreferenceStore prefs(std::make_unique<ew::FilePreferenceStorage>());
+    ew::SetPrefs(&prefs);
     ew::SdlPlatform platform;
     ew::SdlPlatform::Options windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.lowPower = options.lowPower || prefs.GetInt("LowPower", 0) != 0;
+    windowOptions.idleSleep = options.pacing;
     if (!platform.Open(windowOptions)) {
         std::fprintf(stderr, "emberwick: no window (try --headless, or SDL_VIDEODRIVER=offscreen)\n");
         return 1;

@@ -185,6 +185,30 @@ void RoutineScheduler::Compact() {
                    records_.end());
 }
 
+double RoutineScheduler::SecondsUntilDue() const {
+    double soonest = 1e30;
+    for (const auto& r : records_) {
+        if (!r->alive) continue;
+        switch (r->wait) {
+            case WaitKind::Frame:
+            case WaitKind::Until:
+            case WaitKind::EndOfFrame:
+                return 0.0;
+            case WaitKind::Seconds:
+                if (clock_.timeScale > 0.0)
+                    soonest = std::min(soonest, (r->until - clock_.time) / clock_.timeScale);
+                break;
+            case WaitKind::Realtime:
+                soonest = std::min(soonest, r->until - clock_.realtimeSinceStartup);
+                break;
+            case WaitKind::Fixed:
+            case WaitKind::None:
+                break;
+        }
+    }
+    return std::max(soonest, 0.0);
+}
+
 std::size_t RoutineScheduler::RunningCount() const {
     return static_cast<std::size_t>(
         std::count_if(records_.begin(), records_.end(), [](const auto& r) { return r->alive; }));

@@ -33,6 +33,10 @@ public:
     void Compact();            // drops the records of ended routines; not during a pass
 
     std::size_t RunningCount() const;
+    // Real seconds until some routine is due (see FramePacer): 0 when one
+    // waits for a frame, the end of a frame or a condition; a very large
+    // number when none waits for anything but physics steps.
+    double SecondsUntilDue() const;
     const FrameClock& clock() const { return clock_; }
 
     // Called by the wait awaitables through the suspended routine's record.

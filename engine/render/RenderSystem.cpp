@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/FramePacer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
@@ -311,6 +312,7 @@ void RenderSystem::Render(World& world) {
         digest = Mix(digest, Digest(cameraFrames_[i]));
     }
     digest |= 1u;  // 0 means nothing drawn yet
+    FramePacer::NoteRendered();
     cameraCount_ = cameraOrder_.size();
     if (skipUnchanged_ && digest == drawnDigest_) {
         ++framesSkipped_;

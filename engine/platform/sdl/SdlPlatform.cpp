@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <optional>
 
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/RenderSystem.h"
@@ -149,8 +152,14 @@ bool SdlPlatform::Open(const Options& options) {
     }
     window_ = window;
     context_ = context;
-    // Not every driver can sync to the display (Xvfb cannot); that is fine.
-    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0) SDL_ClearError();
+    options_ = options;
+    // Not every driver can sync to the display (Xvfb cannot): a timer at the
+    // display's rate paces the frames there.
+    vsyncWorks_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+    if (!vsyncWorks_) SDL_ClearError();
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0)
+        refreshSeconds_ = 1.0 / mode.refresh_rate;
     device_ = std::make_unique<GlRenderDevice>(&SDL_GL_GetProcAddress);
     if (!device_->Initialize()) {
         Close();
@@ -198,6 +207,10 @@ bool SdlPlatform::PumpEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                // An uncovered or restored window may have lost its picture.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    Redraw::Request();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     UpdateSize();
                     if (drawableWidth_ > 0 && drawableHeight_ > 0)
@@ -276,23 +289,50 @@ void SdlPlatform::Present() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
+void SdlPlatform::HoldFrameRate(std::uint64_t& nextFrame, double interval) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const auto step = static_cast<Uint64>(interval * static_cast<double>(frequency));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    nextFrame += step;
+    // Late by more than a frame (a slow frame, a sleep): start counting again.
+    if (nextFrame + step < now || nextFrame > now + 2 * step) nextFrame = now;
+    if (nextFrame > now) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
+}
+
 long long SdlPlatform::Run(World& world, long long frames, double fixedDelta,
                            const std::function<void(long long)>& afterFrame) {
     long long done = 0;
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 nextFrame = last;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    RenderSystem& render = world.System<RenderSystem>();
+    render.SetSkipUnchanged(options_.idleSleep);
+    const double interval = options_.lowPower ? 1.0 / 30.0 : refreshSeconds_;
     while (!quit_ && (frames <= 0 || done < frames)) {
         if (!PumpEvents()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        // The real time between shown frames drives the world; a stall (a
-        // dragged window) counts as at most a quarter second.
+        // The real time between frames drives the world; a stall (a dragged
+        // window) counts as at most a quarter second.
         double delta = fixedDelta > 0.0 ? fixedDelta : static_cast<double>(now - last) / frequency;
         last = now;
         if (delta > 0.25) delta = 0.25;
         world.Frame(delta);
         ++done;
         if (afterFrame) afterFrame(done);
-        Present();
+        const bool drew = render.drewLastFrame();
+        if (drew) Present();
+        if (fixedDelta > 0.0) continue;  // exact runs (screenshots) go as fast as they can
+        if (drew || !options_.idleSleep) {
+            // The swap waited for the display already where vsync works.
+            if (!vsyncWorks_ || options_.lowPower) HoldFrameRate(nextFrame, interval);
+            continue;
+        }
+        // Nothing new to show: sleep until input or the world's next need.
+        const double wait = FramePacer::IdleWait(world, 0.25);
+        // Whole milliseconds, rounded up: waking a hair early would only spin
+        // frames until the step is due.
+        if (wait > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+        nextFrame = SDL_GetPerformanceCounter();
     }
     return done;
 }

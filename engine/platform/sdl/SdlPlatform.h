@@ -8,6 +8,14 @@
 // the picture. With SDL_VIDEODRIVER=offscreen the same path runs with no X
 // server (CI screenshots).
 //
+// Pacing: the display's refresh paces the frames that draw (vsync, or a
+// timer at the display's rate where the driver cannot sync, as under Xvfb;
+// lowPower holds a steady 30 a second instead). A frame whose picture would
+// be the same as the last (RenderSystem::drewLastFrame) is not shown, and the
+// loop sleeps in SDL_WaitEventTimeout until input arrives or the world next
+// needs its clock (FramePacer): a still menu, a paused level or a board at
+// rest costs next to nothing. idleSleep false draws and shows every frame.
+//
 //   ew::SdlPlatform platform;
 //   if (!platform.Open({.width = 1280, .height = 720})) return 1;   // logged
 //   platform.Attach(world);
@@ -16,6 +24,7 @@
 // Open fails (false, logged) when SDL has no video or no GL ES 3 context;
 // 4x multisampling is asked for and dropped when the driver refuses it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +42,8 @@ public:
         bool fullscreen = false;
         std::string title = "Emberwick";
         bool vsync = true;
+        bool lowPower = false;  // a steady 30 frames a second
+        bool idleSleep = true;  // leave out frames that look the same, and sleep
     };
 
     SdlPlatform();
@@ -60,7 +71,12 @@ public:
 
 private:
     void UpdateSize();
+    // Sleeps until the next frame is due after a frame that drew.
+    void HoldFrameRate(std::uint64_t& nextFrame, double interval);
     void* window_ = nullptr;
+    Options options_;
+    bool vsyncWorks_ = false;
+    double refreshSeconds_ = 1.0 / 60.0;
     void* context_ = nullptr;
     std::unique_ptr<GlRenderDevice> device_;
     int drawableWidth_ = 0, drawableHeight_ = 0;

@@ -46,6 +46,8 @@ WebGameState& Start(const WebPageOptions& options) {
 int Show(WebGameState& game, const WebPageOptions& options, AfterFrame afterFrame = nullptr) {
     WebPlatform::Options platformOptions;
     platformOptions.dprCap = options.dprCap;
+    // The player's "LowPower" setting: 30 frames a second.
+    platformOptions.lowPower = game.prefs.GetInt("LowPower", 0) != 0;
     if (!game.platform.Open(platformOptions)) return 1;
     if (options.samples >= 0) game.platform.device()->SetScreenSamples(options.samples);
     game.platform.Attach(game.world);

@@ -195,6 +195,7 @@ void WebPlatform::Run(World& world, FrameDone afterFrame) {
     // 0 frames per second: on requestAnimationFrame. Not simulating an
     // endless loop, so main() returns and the runtime stays for the frames.
     emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, this, 0, EM_FALSE);
+    if (options_.lowPower) emscripten_set_main_loop_timing(EM_TIMING_RAF, 2);
 }
 
 void WebPlatform::FrameThunk(void* self) {
@@ -251,7 +252,9 @@ void WebPlatform::Frame() {
     UpdateSize(false);
     PollGamepad();
     world_->Frame(delta);
-    if (!lost_) device_->Present(metrics_.pixelWidth, metrics_.pixelHeight);
+    // Untouched, the canvas keeps showing the last picture.
+    if (!lost_ && world_->System<RenderSystem>().drewLastFrame())
+        device_->Present(metrics_.pixelWidth, metrics_.pixelHeight);
     ++frames_;
     if (afterFrame_) afterFrame_(*world_, frames_);
     if (frames_ == 1) {
@@ -274,7 +277,7 @@ void WebPlatform::ContextRestored() {
     device_->ForgetGpuObjects();
     emscripten_webgl_make_context_current(context_);
     lost_ = false;
-    if (world_) world_->System<RenderSystem>().SetDevice(device_.get());
+    if (world_) world_->System<RenderSystem>().SetDevice(device_.get());  // draws the next frame anew
     Log::Info("web: the WebGL context is back; remaking GPU objects");
 }
 

@@ -5,7 +5,11 @@
 // gamepad input into ew::Input events (pixels of the canvas's backing store,
 // origin at the bottom-left, y up; each finger its own touch) and runs the
 // frame loop on requestAnimationFrame: every displayed frame calls
-// World::Frame with the real time since the last one and shows the picture.
+// World::Frame with the real time since the last one and shows the picture
+// when there is a new one (a frame that would look like the last one is not
+// drawn, so the canvas keeps its picture and the browser has nothing to
+// composite); lowPower runs every second animation frame, a steady 30 on a
+// 60 Hz screen.
 //
 //   static ew::WebPlatform platform;                 // must outlive main()
 //   if (!platform.Open({.dprCap = options.dprCap})) return 1;   // logged
@@ -37,6 +41,7 @@ public:
     struct Options {
         std::string canvas = "#canvas";  // a CSS selector
         double dprCap = 0.0;             // 0: the device's full ratio
+        bool lowPower = false;           // every second animation frame
     };
 
     WebPlatform();
