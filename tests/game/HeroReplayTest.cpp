@@ -13,8 +13,11 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/CanvasCalls.h"
 #include "game/GameComponents.h"
@@ -176,6 +179,48 @@ TEST_F(HeroReplay, MechanismLevelIsSolvedThroughGateWalkwaysTeleportAndCookies) 
     Controller::UpdateCookies();
     h.Step(60);
     EXPECT_FALSE(exit->closed());
+}
+
+// Leaving out frames that look the same changes nothing the game decides:
+// the solution plays to the same end, through the same cells at the same
+// frames, with pacing on (a device that draws only changed frames) and off.
+TEST_F(HeroReplay, PacingChangesNoGameResult) {
+    const auto play = [&](bool pacing, long long& drawn) {
+        GameManager::CookiesLevelTaked = 0;
+        GameManager::CookiesLevelCount = 0;
+        ew::test::Harness h(RegisterAll);
+        UseGameControls();
+        ew::NullRenderDevice device;
+        auto& render = h.world().System<ew::RenderSystem>();
+        render.SetDevice(&device);
+        render.SetSkipUnchanged(pacing);
+        ew::GameObject& eye = h.world().CreateObject("Camera");
+        eye.AddComponent<ew::Camera>().targetTexture = std::make_shared<ew::RenderTexture>(32, 32, 0);
+        eye.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
+        eye.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
+        EXPECT_TRUE(h.LoadFile("assets/levels/test-mechanisms.level"));
+        EXPECT_TRUE(h.Input(ReadFile(EW_SOURCE_DIR "/tests/game/replays/test-mechanisms.replay"),
+                            "test-mechanisms.replay"));
+        Controller* hero = h.Get<Controller>("hero");
+        std::string trace;
+        for (int frame = 0; frame < 1000 && GameManager::GameState != States::EndLevel; ++frame) {
+            h.Step(1);
+            const ew::Vector3 p = hero ? hero->transform().position() : ew::Vector3(0.0f);
+            trace += std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + ";";
+        }
+        trace += " cookies " + std::to_string(GameManager::CookiesLevelTaked) + " steps " +
+                 std::to_string(h.world().clock().fixedStepCount) + " state " +
+                 std::to_string(static_cast<int>(GameManager::GameState));
+        drawn = render.framesDrawn();
+        render.SetDevice(nullptr);
+        return trace;
+    };
+    long long drawnPaced = 0, drawnAll = 0;
+    const std::string paced = play(true, drawnPaced);
+    const std::string every = play(false, drawnAll);
+    EXPECT_EQ(GameManager::GameState, States::EndLevel);
+    EXPECT_EQ(paced, every);
+    EXPECT_LE(drawnPaced, drawnAll);
 }
 
 // Every test level loads and its hero makes the entry step onto ground.

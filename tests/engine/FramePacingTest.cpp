@@ -1,0 +1,132 @@
+// Frame pacing: a world whose picture stands still draws nothing and tells
+// the idle loop how long it may sleep; input, a routine's timer or a Redraw
+// request bring the next drawn frame at once.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/FramePacer.h"
+#include "engine/core/Redraw.h"
+#include "engine/core/Waits.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderSystem.h"
+
+namespace ew {
+namespace {
+
+// Lifts its cell while a finger is down, as the game's touch handling moves
+// things in Update.
+class LiftOnTouch : public Behaviour {
+public:
+    void Update() override {
+        transform().SetPosition(Vector3(0.0f, Input::TouchCount() > 0 ? 1.0f : 0.0f, 0.0f));
+    }
+};
+
+class Waiter : public Behaviour {
+public:
+    Routine WaitReal(float s) { co_await WaitRealtime{s}; }
+    Routine WaitScaled(float s) { co_await WaitSeconds{s}; }
+    Routine WaitOneFrame() { co_await WaitFrame{}; }
+};
+
+class FramePacingTest : public ::testing::Test {
+protected:
+    FramePacingTest() {
+        Input::Reset();
+        world.System<InputSystem>();
+        GameObject& eye = world.CreateObject("Camera");
+        eye.AddComponent<Camera>().targetTexture = std::make_shared<RenderTexture>(64, 64, 0);
+        eye.transform().SetPosition(Vector3(0.0f, 0.0f, -10.0f));
+        render().SetDevice(&device);
+        cell = &world.CreateObject("Cell");
+        cell->AddComponent<MeshFilter>(Mesh::Box());
+        cell->AddComponent<MeshRenderer>();
+        cell->AddComponent<LiftOnTouch>();
+    }
+    ~FramePacingTest() override { Input::Reset(); }
+    RenderSystem& render() { return world.System<RenderSystem>(); }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            world.Frame(1.0 / 60.0);
+    }
+
+    World world;
+    NullRenderDevice device;
+    GameObject* cell = nullptr;
+};
+
+TEST_F(FramePacingTest, AStillWorldSleepsAndATouchWakesItWithinOneFrame) {
+    Step(3);
+    const int drawn = device.framesRendered();
+    Step(10);
+    EXPECT_FALSE(render().drewLastFrame());
+    EXPECT_EQ(device.framesRendered(), drawn) << "nothing changed, nothing drawn";
+    // Asleep until the next physics step at most (0.02 s at full speed).
+    const double wait = FramePacer::IdleWait(world, 0.25);
+    EXPECT_GT(wait, 0.0);
+    EXPECT_LE(wait, 0.02 + 1e-9);
+
+    Input::Push(InputEvent::TouchDown(0, Vector2(10.0f, 10.0f)));
+    Step(1);
+    EXPECT_TRUE(render().drewLastFrame()) << "the touch's frame shows what it moved";
+    EXPECT_FLOAT_EQ(device.lastView().width, 64.0f);
+    EXPECT_EQ(device.framesRendered(), drawn + 1);
+}
+
+TEST_F(FramePacingTest, TimersRoutinesAndRedrawRequestsBoundTheSleep) {
+    Step(5);
+    ASSERT_FALSE(render().drewLastFrame());
+    Waiter& waiter = world.CreateObject("Waiter").AddComponent<Waiter>();
+    waiter.StartRoutine(waiter.WaitReal(0.005f));
+    EXPECT_LE(FramePacer::IdleWait(world, 0.25), 0.005 + 1e-6);
+    waiter.StopAllRoutines();
+
+    // Paused: no physics steps, no scaled waits; only the longest wait.
+    world.clock().timeScale = 0.0;
+    waiter.StartRoutine(waiter.WaitScaled(0.01f));
+    EXPECT_DOUBLE_EQ(FramePacer::IdleWait(world, 0.25), 0.25);
+    // A routine that waits a frame needs the next frame now.
+    waiter.StartRoutine(waiter.WaitOneFrame());
+    EXPECT_EQ(FramePacer::IdleWait(world, 0.25), 0.0);
+    Step(1);
+    waiter.StopAllRoutines();
+    EXPECT_DOUBLE_EQ(FramePacer::IdleWait(world, 0.25), 0.25);
+
+    // A picture changed where the renderer cannot see it: draw at once.
+    Redraw::Request();
+    EXPECT_EQ(FramePacer::IdleWait(world, 0.25), 0.0);
+    Step(1);
+    EXPECT_TRUE(render().drewLastFrame());
+    Step(1);
+    EXPECT_FALSE(render().drewLastFrame());
+}
+
+TEST_F(FramePacingTest, ChangesTheRendererSeesForItselfAreDrawn) {
+    Step(3);
+    ASSERT_FALSE(render().drewLastFrame());
+    auto& renderer = *cell->GetComponent<MeshRenderer>();
+    renderer.material().SetColor("_Color", Color::Red());
+    Step(1);
+    EXPECT_TRUE(render().drewLastFrame()) << "a material value";
+    renderer.material().SetColor("_Color", Color::Red());
+    Step(1);
+    EXPECT_FALSE(render().drewLastFrame()) << "the same value again changes nothing";
+    Input::Push(InputEvent::WindowSize(200, 100));
+    world.FindObjectOfType<Camera>()->targetTexture.reset();
+    Step(1);
+    EXPECT_TRUE(render().drewLastFrame()) << "the view's size";
+    render().SetSkipUnchanged(false);
+    Step(1);
+    EXPECT_TRUE(render().drewLastFrame()) << "pacing off draws every frame";
+}
+
+}  // namespace
+}  // namespace ew
