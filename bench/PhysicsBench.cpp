@@ -1,6 +1,7 @@
 // Figures for the box physics on a full-size board: 40 x 40 cells, 30 bodies
-// walking about, 200 triggers (orbs, switches) over the cells. One physics step,
-// and batches of 10,000 ray casts of the kinds the game makes.
+// walking about (or 30 boxes falling, then at rest), 200 triggers (orbs,
+// switches) over the cells. One physics step, and batches of 10,000 ray casts
+// of the kinds the game makes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -85,6 +86,86 @@ void BM_PhysicsStepFullBoard(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(board.physics->colliderCount());
 }
 BENCHMARK(BM_PhysicsStepFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The board as a general physics engine's benchmark sets it: 1,600 static
+// cells (and the 200 triggers), 30 loose boxes dropped from above. Each
+// iteration is one frame of one physics step.
+struct FallingBoxes {
+    std::unique_ptr<ew::World> world = std::make_unique<ew::World>();
+    ew::PhysicsWorld* physics = nullptr;
+    std::vector<ew::Rigidbody*> boxes;
+
+    FallingBoxes() {
+        ew::World& w = *world;
+        for (int x = 0; x < kBoard; ++x) {
+            for (int z = 0; z < kBoard; ++z) {
+                ew::GameObject& cell = w.CreateObject("cell");
+                cell.transform().SetPosition({x, 0, z});
+                cell.AddComponent<ew::BoxCollider>();
+            }
+        }
+        Lcg random;
+        for (int i = 0; i < kTriggers; ++i) {
+            ew::GameObject& orb = w.CreateObject("orb");
+            orb.transform().SetPosition({random.Next(kBoard), 1, random.Next(kBoard)});
+            auto& box = orb.AddComponent<ew::BoxCollider>();
+            box.isTrigger = true;
+            box.size = {0.5f, 0.5f, 0.5f};
+        }
+        for (int i = 0; i < kBodies; ++i) {
+            ew::GameObject& box = w.CreateObject("box");
+            box.AddComponent<ew::BoxCollider>().size = {0.8f, 0.8f, 0.8f};
+            boxes.push_back(&box.AddComponent<ew::Rigidbody>());
+        }
+        physics = &w.System<ew::PhysicsWorld>();
+        Drop();
+    }
+    // Every box 4 to 8 units above a cell of its own, at rest in the air.
+    void Drop() {
+        Lcg random;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const int x = static_cast<int>(i % 6) * 6 + 2, z = static_cast<int>(i / 6) * 7 + 2;
+            boxes[i]->velocity = ew::Vector3(0.0f);
+            boxes[i]->transform().SetPosition({x, 4 + random.Next(5), z});
+            boxes[i]->WakeUp();
+        }
+    }
+    bool AllAsleep() const {
+        for (const ew::Rigidbody* b : boxes)
+            if (!b->IsSleeping()) return false;
+        return true;
+    }
+};
+
+// The boxes have fallen and sleep on the board: a world at rest.
+void BM_PhysicsStepBoxesAtRest(benchmark::State& state) {
+    FallingBoxes board;
+    for (int i = 0; i < 600 && !board.AllAsleep(); ++i)
+        board.world->Frame(0.02);
+    if (!board.AllAsleep()) {
+        state.SkipWithError("the boxes did not come to rest");
+        return;
+    }
+    for (auto _ : state)
+        board.world->Frame(0.02);
+    state.counters["colliders"] = static_cast<double>(board.physics->colliderCount());
+}
+BENCHMARK(BM_PhysicsStepBoxesAtRest)->Unit(benchmark::kMicrosecond);
+
+// The boxes falling onto the board (dropped again every 40 steps, before they land).
+void BM_PhysicsStepBoxesFalling(benchmark::State& state) {
+    FallingBoxes board;
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps % 40 == 0) {
+            state.PauseTiming();
+            board.Drop();
+            state.ResumeTiming();
+        }
+        board.world->Frame(0.02);
+    }
+}
+BENCHMARK(BM_PhysicsStepBoxesFalling)->Unit(benchmark::kMicrosecond);
 
 // 10,000 of the hero's rays: down from 0.5 above a cell top (1.1 long) and
 // forward along an axis (1 long), from cells all over the board.

@@ -64,9 +64,18 @@ Transform::~Transform() {
     if (parent_) Detach();
 }
 
+namespace {
+std::uint64_t g_transformChanges = 0;
+}  // namespace
+
+std::uint64_t Transform::Changes() {
+    return g_transformChanges;
+}
+
 void Transform::MarkDirty() {
     if (dirty_) return;  // children of a dirty transform are dirty already
     dirty_ = true;
+    changeStamp_ = ++g_transformChanges;
     for (Transform* child : children_)
         child->MarkDirty();
 }

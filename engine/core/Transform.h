@@ -8,6 +8,7 @@
 // (headings are yaw: degrees about the up axis from +z toward +x).
 // Reparenting keeps the world pose unless told otherwise.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -60,6 +61,13 @@ public:
 
     const Matrix4& localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const;
+    // A stamp of the last change to this transform's world placement (its own
+    // or a parent's), from one count shared by every transform: something
+    // that saw Changes() == n and this stamp <= n has seen no move since.
+    // (A transform whose matrix nobody read since a change keeps the stamp of
+    // the first such change: whoever reads it then sees the latest matrix.)
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t Changes();
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
@@ -85,6 +93,7 @@ private:
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1.0f};
     mutable bool dirty_ = true;
+    std::uint64_t changeStamp_ = 0;
 };
 
 // Quaternion from Euler degrees (z, then x, then y) and back; angles come back in [0, 360).

@@ -123,8 +123,12 @@ void PhysicsWorld::Register(Collider& collider) {
     if (!slot.cells.large) hash_.Grow(slot.bounds);
     slot.body = FindBody(collider);
     if (slot.body) bodyListsDirty_ = true;
+    slot.transform = &collider.transform();
+    slot.placed = slot.transform->changeStamp();
     collider.physics_ = this;
     collider.slot_ = index;
+    fresh_.push_back(index);
+    membershipChanged_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -139,6 +143,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     ++freeSlots_;
     collider.physics_ = nullptr;
     if (body) bodyListsDirty_ = true;
+    membershipChanged_ = true;
     // What stood on a solid collider that went away must fall.
     if (!collider.isTrigger) WakeTouching(was, body);
     syncValid_ = false;
@@ -151,6 +156,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     body.physics_ = this;
     body.slot_ = static_cast<std::uint32_t>(bodies_.size());
     bodies_.push_back(BodySlot{&body, {}});
+    membershipChanged_ = true;
     // Colliders already in the world below this body are now carried by it.
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (c->physics_ == this) slots_[c->slot_].body = FindBody(*c);
@@ -162,6 +168,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     if (body.physics_ != this) return;
     bodies_[body.slot_] = BodySlot{};
     ++freeBodies_;
+    membershipChanged_ = true;
     body.physics_ = nullptr;
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (c->physics_ == this) slots_[c->slot_].body = FindBody(*c);
@@ -193,6 +200,8 @@ void PhysicsWorld::Compact() {
         }
         slots_.resize(out);
         freeSlots_ = 0;
+        for (std::uint32_t& f : fresh_)
+            f = moved[f];
         for (Pair& p : pairs_) {
             p.a = moved[p.a];
             p.b = moved[p.b];
@@ -237,25 +246,46 @@ void PhysicsWorld::MoveSlot(std::uint32_t index, const Bounds& bounds) {
 void PhysicsWorld::Refresh(std::uint32_t index) {
     Slot& slot = slots_[index];
     slot.matrix = slot.collider->transform().localToWorldMatrix();
+    slot.placed = slot.transform->changeStamp();
     slot.local = slot.collider->localBox();
     MoveSlot(index, Collider::WorldBox(slot.local, slot.matrix));
 }
 
-void PhysicsWorld::Sync() {
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+void PhysicsWorld::Sync(bool everything) {
+    // Nothing moved anywhere and nothing joined: every slot is as it was.
+    const bool anyMoved = everything || Transform::Changes() != syncedChanges_;
+    syncedChanges_ = Transform::Changes();
+    if (bodyListsDirty_) RebuildBodyLists();
+    // Boxes of colliders that just joined may still be set by their maker's
+    // code; bodies' colliders are looked at every time.
+    const auto check = [this](std::uint32_t i) {
         Slot& slot = slots_[i];
-        if (!slot.collider) continue;
-        // Most of the board stands still: comparing the transform and the box
-        // is cheaper than building the bounds again.
+        if (!slot.collider) return;
         const Matrix4& m = slot.collider->transform().localToWorldMatrix();
         const Bounds local = slot.collider->localBox();
-        if (m == slot.matrix && local == slot.local) continue;
+        if (m == slot.matrix && local == slot.local) {
+            slot.placed = slot.transform->changeStamp();
+            return;
+        }
         Refresh(i);
         // A move may come with a new parent, and so a new body.
         Rigidbody* body = FindBody(*slot.collider);
         if (body != slot.body) {
             slot.body = body;
             bodyListsDirty_ = true;
+        }
+    };
+    for (std::uint32_t i : fresh_) {
+        if (i < slots_.size()) check(i);
+    }
+    for (const BodySlot& b : bodies_) {
+        for (std::uint32_t c : b.colliders)
+            check(c);
+    }
+    if (anyMoved) {
+        for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+            const Slot& slot = slots_[i];
+            if (slot.collider && (everything || slot.transform->changeStamp() != slot.placed)) check(i);
         }
     }
     const FrameClock& clock = world_.clock();
@@ -275,7 +305,7 @@ void PhysicsWorld::SyncIfStale() {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    Sync();
+    Sync(true);
 }
 
 void PhysicsWorld::WakeTouching(const Bounds& box, const Rigidbody* except) {
@@ -300,10 +330,22 @@ void PhysicsWorld::FixedStep(World& /*world*/) {
     Sync();
     if (bodyListsDirty_) RebuildBodyLists();
     const float dt = static_cast<float>(FrameClock::kFixedStep);
+    const std::uint64_t changesBefore = Transform::Changes();
+    bool anyAwake = false;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (bodies_[i].body) StepBody(bodies_[i], dt);
+        if (!bodies_[i].body) continue;
+        StepBody(bodies_[i], dt);
+        const Rigidbody& b = *bodies_[i].body;
+        if (!b.sleeping_ || b.isKinematic) anyAwake = true;
     }
-    FindContacts();
+    // At rest (no body awake, nothing moved or joined since the last step)
+    // the contacts cannot have changed: keep them and skip the search.
+    const bool still = !anyAwake && !membershipChanged_ && fresh_.empty() &&
+                       Transform::Changes() == changesBefore && changesBefore == restChanges_;
+    restChanges_ = Transform::Changes();
+    if (!still) FindContacts();
+    membershipChanged_ = false;
+    fresh_.clear();
     const bool any = !events_.empty();
     Flush();
     // Contact calls may have moved things; the next query looks again.

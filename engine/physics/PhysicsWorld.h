@@ -28,6 +28,13 @@
 //   current dispatch when that happens inside a contact call). The object that
 //   went inactive gets no call; the other side does.
 //
+// A world at rest costs next to nothing: colliders are looked at again only
+// when their transform (or a parent's) changed (Transform::changeStamp), when
+// they joined since the last step, or when they belong to a body; a step in
+// which nothing moved and no body is awake skips the contact search and keeps
+// the contacts it had. A box resized by code (center, size) after its first
+// step is seen when its object moves, or at SyncTransforms().
+//
 // Queries: Raycast (nearest hit), RaycastAll (every hit, nearest first) and
 // OverlapBox see trigger colliders unless told not to. A ray that starts inside
 // a box does not hit that box. Queries see moves made by game code from the
@@ -111,6 +118,8 @@ private:
         CellRange cells;
         Rigidbody* body = nullptr;
         std::uint32_t stamp = 0;  // last query that looked at it
+        const Transform* transform = nullptr;
+        std::uint64_t placed = 0;  // the transform's change stamp when last read
     };
     struct BodySlot {
         Rigidbody* body = nullptr;
@@ -128,7 +137,7 @@ private:
         Collision forA, forB;  // geometry only; who is who is filled in when delivered
     };
 
-    void Sync();
+    void Sync(bool everything = false);
     void SyncIfStale();
     void MoveSlot(std::uint32_t index, const Bounds& bounds);
     void Refresh(std::uint32_t index);
@@ -165,6 +174,12 @@ private:
     bool rayErrorLogged_ = false;
     std::int64_t syncFrame_ = -1, syncStep_ = -1;
     bool syncInStep_ = false;
+    // Transform::Changes() at the last sync, and whether colliders joined or
+    // left or bodies changed since the last step (then contacts are searched).
+    std::uint64_t syncedChanges_ = ~std::uint64_t(0);
+    std::vector<std::uint32_t> fresh_;  // slots that joined since the last step
+    bool membershipChanged_ = true;
+    std::uint64_t restChanges_ = ~std::uint64_t(0);  // Transform::Changes() after the last step
 };
 
 }  // namespace ew
