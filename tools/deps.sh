@@ -17,6 +17,8 @@ PACKAGES=(
     # python3 with numpy, scores through abcmidi and fluidsynth with the GM
     # soundfont, voices by espeak-ng and sox, OGG Vorbis by vorbis-tools
     python3 python3-numpy abcmidi fluidsynth fluid-soundfont-gm espeak-ng sox vorbis-tools
+    # tools/idle-cpu.sh: the windowed game on a virtual display
+    xvfb xauth
 )
 
 missing=()
