@@ -107,8 +107,14 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(Matrix4(1.0f), localScale_);
+        // Translation * rotation * scale, composed in place: the same numbers
+        // as the two matrix products (they only add zeros and multiply by
+        // ones), at a fraction of the work; animated parts do this every frame.
+        Matrix4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = Vector4(localPosition_, 1.0f);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
     }
