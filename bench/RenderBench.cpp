@@ -63,6 +63,9 @@ void BM_RenderBoard720p(benchmark::State& state) {
     auto& system = world.System<ew::RenderSystem>();
     system.SetDevice(&device);
     system.SetInstancing(state.range(0) != 0);
+    // Every iteration draws: the figure is a drawn frame's cost (a still
+    // board would otherwise be left undrawn after its first frame).
+    system.SetSkipUnchanged(false);
     device.SetScreenSamples(static_cast<int>(state.range(1)));
     BuildBoard(world);
     for (int i = 0; i < 5; ++i) {
