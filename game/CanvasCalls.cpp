@@ -12,8 +12,23 @@ bool CanvasCalls::Present() {
 void CanvasCalls::PlaySound(int32_t number, float volume, bool muteMusic, bool loop) {
     if (listener_) listener_->PlaySound(number, volume, muteMusic, loop);
 }
+bool CanvasCalls::CheckSound(int32_t number) {
+    return listener_ != nullptr && listener_->CheckSound(number);
+}
 void CanvasCalls::Restart(bool afterDeath) {
     if (listener_) listener_->Restart(afterDeath);
+}
+void CanvasCalls::Restart(float seconds) {
+    if (listener_) listener_->RestartAfter(seconds);
+}
+bool CanvasCalls::SetDialog(int32_t number) {
+    return listener_ != nullptr && listener_->SetDialog(number);
+}
+void CanvasCalls::SetInterfaceVisible() {
+    if (listener_) listener_->SetInterfaceVisible();
+}
+void CanvasCalls::ChangeVoices() {
+    if (listener_) listener_->ChangeVoices();
 }
 void CanvasCalls::AmuletChangeColor(bool rotateRight, const ew::Color& oldColor) {
     if (listener_) listener_->AmuletChangeColor(rotateRight, oldColor);

@@ -32,7 +32,20 @@ public:
     static bool Present();
 
     static void PlaySound(int32_t number, float volume, bool muteMusic = false, bool loop = false);
+    // Whether that sound is playing now; false without a canvas.
+    static bool CheckSound(int32_t number);
     static void Restart(bool afterDeath);
+    // A character caught the hero: the level restarts after `seconds`
+    // (always 1.5); takes a float so that Restart(true) stays the other one.
+    static void Restart(float seconds);
+    // Opens dialog `number` of the level (the fox battle: 1 at the start, 2
+    // at the catch). False when no dialog opened (no canvas, or a canvas
+    // without the dialog panel yet): then nobody will close it either.
+    static bool SetDialog(int32_t number);
+    // Shows the level display after an opening.
+    static void SetInterfaceVisible();
+    // The voices follow a change of language.
+    static void ChangeVoices();
     static void AmuletChangeColor(bool rotateRight, const ew::Color& oldColor);
     static void AmuletAddOrb(const ew::Color& orbColor);
     static void FireflyColorVisible(const ew::Color& color, bool changeOrb);

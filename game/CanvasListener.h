@@ -17,8 +17,19 @@ public:
     virtual ~CanvasListener() = default;
 
     virtual void PlaySound(int32_t /*number*/, float /*volume*/, bool /*muteMusic*/, bool /*loop*/) {}
+    // Whether sound `number` is playing (looped sounds start only when not).
+    virtual bool CheckSound(int32_t /*number*/) { return false; }
     // The level restarts; `afterDeath` when the hero died.
     virtual void Restart(bool /*afterDeath*/) {}
+    // A character caught the hero: restart after `seconds` (CanvasCalls::Restart(float)).
+    virtual void RestartAfter(float /*seconds*/) {}
+    // Opens dialog `number`; true when a dialog panel opened it (and will
+    // clear GameManager::FoxTalk when the player closes it).
+    virtual bool SetDialog(int32_t /*number*/) { return false; }
+    // Shows the level display after an opening.
+    virtual void SetInterfaceVisible() {}
+    // The voices follow a change of language.
+    virtual void ChangeVoices() {}
 
     // The level display's amulet and orb hint.
     virtual void AmuletChangeColor(bool /*rotateRight*/, const ew::Color& /*oldColor*/) {}
