@@ -16,6 +16,7 @@
 #include "board/TravalatorCube.h"
 #include "board/TravalatorSwitch.h"
 #include "board/TwoSidedMirrorCube.h"
+#include "characters/CharacterComponents.h"
 #include "ui/TouchController.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
@@ -37,6 +38,9 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     // The finish cell (and hub portal) and the collectibles.
     registry.Register<FinishCellScript>("FinishCellScript");
     registry.Register<CookieScript>("CookieScript");
+
+    // The characters: snails and the fox.
+    RegisterCharacterComponents(registry);
 
     // Interface: the phone's board gestures on the game camera.
     registry.Register<TouchController>("TouchController");
