@@ -62,3 +62,65 @@ TEST_F(SnailPatrol, RaccoonSlipsPastAndTheCookieSnailGivesItsCookieOnce) {
     ASSERT_TRUE(cookieSnail->_cookie);
     EXPECT_FALSE(cookieSnail->_cookie->activeSelf());
 }
+
+TEST(SnailPatrolRules, TurnsAndHats) {
+    struct Turn {
+        float yaw;
+        int32_t modX, modZ;
+        int steps;
+        float step;
+    };
+    for (const Turn t :
+         {Turn{0, -1, 0, 18, -5}, Turn{0, 0, -1, 36, 5}, Turn{0, 1, 0, 18, 5}, Turn{0, 0, 1, 0, 5},
+          Turn{90, 0, 1, 18, -5}, Turn{90, -1, 0, 36, 5}, Turn{180, 1, 0, 18, -5}, Turn{270, 0, -1, 18, -5},
+          Turn{45, 1, 0, 18, 5}, Turn{359.7f, -1, 0, 18, -5}}) {
+        int steps = -1;
+        float step = 0.0f;
+        ShailkickScript::TurnFor(t.yaw, t.modX, t.modZ, steps, step);
+        EXPECT_EQ(steps, t.steps) << t.yaw << " toward " << t.modX << ", " << t.modZ;
+        EXPECT_TRUE(steps == 0 || step == t.step) << t.yaw << " toward " << t.modX << ", " << t.modZ;
+    }
+    struct Hat {
+        int32_t world, level, hat;
+    };
+    for (const Hat c : {Hat{1, 5, 0}, Hat{2, 1, 2}, Hat{3, 20, 3}, Hat{4, 4, 2}, Hat{4, 16, 2}, Hat{4, 8, 3},
+                        Hat{4, 20, 3}, Hat{4, 11, 0}, Hat{4, 1, 0}, Hat{0, 0, 0}}) {
+        EXPECT_EQ(ShailkickScript::HatForLevel(c.world, c.level), c.hat) << c.world << "-" << c.level;
+    }
+}
+
+TEST_F(SnailPatrol, WalksItsLoopTurnsBackAtAnotherSnailAndShowsItsWorldsHat) {
+    GameManager::ActiveWorld = 2;
+    ew::LogCapture log;
+    ew::test::Harness h(RegisterAllComponents);
+    // A 3 x 3 board; the loop (2,0) (2,2) (0,2) (0,0) from (0,0); a snail
+    // without waypoints stands at (2,1) in the way.
+    ASSERT_TRUE(
+        h.LoadText("legend = FloorCell\n"
+                   "map 0\n"
+                   "    ===\n"
+                   "    ===\n"
+                   "    ===\n"
+                   "place PatrolSnail @snail 0 0.5 0 Path=[2 0, 2 2, 0 2, 0 0]\n"
+                   "place PatrolSnail @blocker 2 0.5 1\n"));
+    ShailkickScript* snail = h.Get<ShailkickScript>("snail");
+    ASSERT_TRUE(snail);
+    EXPECT_TRUE(log.Contains(ew::LogLevel::Warning, "Shailkick path count = 0"));
+    ASSERT_TRUE(snail->World2Hat && snail->World3Hat);
+    EXPECT_TRUE(snail->World2Hat->activeSelf());
+    EXPECT_FALSE(snail->World3Hat->activeSelf());
+
+    h.Step(2);
+    EXPECT_EQ(snail->transform().eulerAngles().y, 90.0f) << "the first leg faces its way at once";
+    std::vector<int32_t> heads;  // waypoint indices, as they change
+    for (int i = 0; i < 900 && heads.size() < 6; ++i) {
+        h.Step();
+        const int32_t k = snail->currentPath() < 0 ? 3 : snail->currentPath() % 4;
+        if (heads.empty() || heads.back() != k) heads.push_back(k);
+    }
+    // Toward 0, then 1; blocked by the other snail on the way: back to 0,
+    // then 3, 2 and 1, the loop walked backward.
+    EXPECT_EQ(heads, (std::vector<int32_t>{0, 1, 0, 3, 2, 1}));
+    EXPECT_TRUE(snail->reverted());
+    EXPECT_FALSE(snail->angry());
+}
