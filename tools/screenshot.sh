@@ -4,6 +4,10 @@
 #   tools/screenshot.sh [out-folder]      (default: out/screenshots)
 # Builds the game first (build directory: $BUILD_DIR, default build/).
 #
+# The characters' shots show each of them on its test level, at the
+# desktop's size and at a phone's (390 x 844): the patrol and cookie snails,
+# the chasing snail, the boss, the mini-boss and the hatted snails, and the
+# fox at the start of its battle and caught at its finish.
 # The level shots play assets/levels/test-trap.level with the replay
 # tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
 # cell under its red lantern, the same after the lantern turned blue (the
@@ -33,6 +37,16 @@ shots=(
     "model-ghost-two-part|--model ghost-cell-two-part --frames 2"
     "model-switch|--model cell-switch --frames 2"
     "demo|--demo --frames 90"
+    "model-snail|--model snail --yaw 210 --frames 2"
+    "model-fox|--model fox --yaw 210 --frames 2"
+)
+fox_replay="$root/tests/game/replays/test-fox-battle.replay"
+characters=(
+    "snail-patrol|--level test-snail-patrol --frames 150"
+    "snail-chase|--level test-snail-chase --frames 40"
+    "snail-boss|--level test-snail-boss --frames 40"
+    "fox-battle|--level test-fox-battle --frames 30"
+    "fox-caught|--level test-fox-battle --input $fox_replay --frames 1250"
 )
 for shot in "${shots[@]}"; do
     name="${shot%%|*}"
@@ -40,4 +54,13 @@ for shot in "${shots[@]}"; do
     # shellcheck disable=SC2086
     "$game" --headless --width 1280 --height 720 $args --screenshot "$out/$name.png"
     echo "wrote $out/$name.png"
+done
+for shot in "${characters[@]}"; do
+    name="${shot%%|*}"
+    args="${shot#*|}"
+    for size in 1280x720 390x844; do
+        # shellcheck disable=SC2086
+        "$game" --headless --width "${size%x*}" --height "${size#*x}" $args --screenshot "$out/$name-$size.png"
+        echo "wrote $out/$name-$size.png"
+    done
 done

@@ -2,6 +2,8 @@
 // through the real loop, and the trail's rules on their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "characters/ShailkickBossController.h"
 #include "characters/SpawnPoint.h"
 #include "engine/core/GameObject.h"
@@ -102,4 +104,34 @@ TEST_F(SnailBoss, TrailCutsOutTheRaccoonsLoopsAndKeepsCellsBehind) {
     boss->SetCurrentPath(2);
     boss->AddPath(2, 0);
     EXPECT_EQ(boss->trail(), (std::vector<CellCoord>{{2, 0}, {3, 0}, {2, 0}}));
+}
+
+TEST_F(SnailBoss, BossFollowsTheTrailInItsFieldAndGoesBackToItsRoute) {
+    CharacterCanvas canvas;
+    CanvasCalls::Scoped on{canvas};
+    ew::test::Harness h(RegisterAllComponents);
+    Play(h, "test-snail-boss", "");
+    // Two cells east into the boss's field, a step north in it, and back out.
+    ASSERT_TRUE(h.Input("40 key down Up\n46 key up Up\n70 key down Up\n76 key up Up\n"
+                        "100 key down Left\n106 key up Left\n130 key down Down\n136 key up Down\n"));
+    ShailkickBossController* boss = h.Get<ShailkickBossController>("boss");
+    Controller* hero = h.Get<Controller>("hero");
+    ASSERT_TRUE(boss && hero);
+    h.Step(30);
+    EXPECT_TRUE(boss->moving()) << "walking its route";
+    ASSERT_TRUE(h.StepUntil([&] { return !boss->trail().empty(); }, 120));
+    EXPECT_EQ(boss->trail().front(), (CellCoord{2, 0})) << "where the raccoon was first seen";
+    EXPECT_EQ(boss->currentPath(), 0) << "a new trail counts from its start";
+    ASSERT_TRUE(h.StepUntil([&] { return boss->trail().size() == 2; }, 120));
+    EXPECT_EQ(boss->trail().back(), (CellCoord{2, 1}));
+    // Out of the field: the trail is gone and the boss takes up its route
+    // again from where it stands.
+    ASSERT_TRUE(h.StepUntil([&] { return boss->trail().empty(); }, 120));
+    EXPECT_FALSE(boss->angry());
+    EXPECT_TRUE(canvas.delayedRestarts.empty());
+    ASSERT_TRUE(h.StepUntil([&] { return !boss->moving(); }, 300));
+    h.Step(300);
+    EXPECT_TRUE(std::find(boss->cellsPath().begin(), boss->cellsPath().end(), CellOf(*boss)) !=
+                boss->cellsPath().end())
+        << "back on its route";
 }
