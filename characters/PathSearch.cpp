@@ -35,6 +35,9 @@ PathSearch& PathSearch::Shared() {
 void PathSearch::Prepare(const std::vector<CellCoord>& field, CellCoord start) {
     cells_.clear();
     heap_.clear();
+    now_.clear();
+    next_.clear();
+    nowAt_ = 0;
     // Boards are compact: index their cells by place in the rectangle around
     // them. A scattered field (or a far-off start) uses the hash table.
     int64_t minX = start.x, maxX = start.x, minZ = start.z, maxZ = start.z;
@@ -123,6 +126,65 @@ inline PathSearch::HeapEntry PathSearch::Pop() {
     return e;
 }
 
+bool PathSearch::Compact(const std::vector<CellCoord>& field, CellCoord start, CellCoord goal) {
+    // Far from the 32-bit ends the estimate never saturates, so it stays
+    // consistent and the two-bucket open list is exact.
+    constexpr int32_t kLimit = 1 << 29;
+    const auto near = [](CellCoord c) {
+        return c.x > -kLimit && c.x < kLimit && c.z > -kLimit && c.z < kLimit;
+    };
+    if (!near(start) || !near(goal)) return false;
+    for (const CellCoord& c : field)
+        if (!near(c)) return false;
+    return true;
+}
+
+void PathSearch::OpenPush(int32_t id) {
+    const Cell& c = cells_[static_cast<std::size_t>(id)];
+    const int64_t f = int64_t{c.g} + c.h;
+    if (!buckets_) {
+        Push({KeyOf(f, c.order), id});
+        return;
+    }
+    if (f != fNow_) {
+        // f + 2: a new node, appended last in order, so the bucket stays sorted.
+        next_.push_back(id);
+        return;
+    }
+    // The current bucket, kept sorted by order from its read position on: a
+    // new node goes last; a node whose chain got shorter keeps its old place.
+    const auto orderOf = [&](int32_t k) { return cells_[static_cast<std::size_t>(k)].order; };
+    if (now_.size() == nowAt_ || orderOf(now_.back()) < c.order) {
+        now_.push_back(id);
+        return;
+    }
+    auto at = std::upper_bound(now_.begin() + static_cast<std::ptrdiff_t>(nowAt_), now_.end(), c.order,
+                               [&](int32_t order, int32_t k) { return order < orderOf(k); });
+    now_.insert(at, id);
+}
+
+bool PathSearch::OpenPop(int32_t& id, int64_t& f) {
+    if (!buckets_) {
+        if (heap_.empty()) return false;
+        const HeapEntry e = Pop();
+        id = e.id;
+        const Cell& c = cells_[static_cast<std::size_t>(id)];
+        // A stale copy carries an estimate the node no longer has.
+        f = e.key == KeyOf(int64_t{c.g} + c.h, c.order) ? int64_t{c.g} + c.h : -1;
+        return true;
+    }
+    while (nowAt_ == now_.size()) {
+        if (next_.empty()) return false;
+        now_.swap(next_);
+        next_.clear();
+        nowAt_ = 0;
+        fNow_ += 2;
+    }
+    id = now_[nowAt_++];
+    f = fNow_;
+    return true;
+}
+
 CellCoord PathSearch::FirstStep(int32_t goalId) const {
     // Walk back to the node whose predecessor is the start.
     int32_t id = goalId;
@@ -161,14 +223,17 @@ CellCoord PathSearch::Find(const std::vector<CellCoord>& field, const GateMap* g
         s.cameFrom = -1;
         s.order = nextOrder++;
         s.state = Open;
-        Push({KeyOf(int64_t{s.g} + s.h, s.order), startId});
+        buckets_ = Compact(field, start, goal);
+        fNow_ = int64_t{s.g} + s.h;
+        OpenPush(startId);
     }
 
-    while (!heap_.empty()) {
-        const HeapEntry top = Pop();
+    int32_t topId = -1;
+    int64_t topF = 0;
+    while (OpenPop(topId, topF)) {
+        const HeapEntry top{0, topId};
         Cell& cur = cells_[static_cast<std::size_t>(top.id)];
-        if (cur.state != Open || top.key != KeyOf(int64_t{cur.g} + cur.h, cur.order))
-            continue;  // a stale copy
+        if (cur.state != Open || topF != int64_t{cur.g} + cur.h) continue;  // a stale copy
         if (cur.pos == goal) return FirstStep(top.id);
         cur.state = Closed;
 
@@ -194,11 +259,11 @@ CellCoord PathSearch::Find(const std::vector<CellCoord>& field, const GateMap* g
                 n.h = PathNode::GetHeuristicPathLength(c, goal);
                 n.cameFrom = top.id;
                 n.order = nextOrder++;
-                Push({KeyOf(int64_t{n.g} + n.h, n.order), id});
+                OpenPush(id);
             } else if (g < n.g) {
                 n.g = g;
                 n.cameFrom = top.id;
-                Push({KeyOf(int64_t{n.g} + n.h, n.order), id});
+                OpenPush(id);
             }
         }
     }

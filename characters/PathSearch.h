@@ -11,11 +11,15 @@
 //   - cells are found by their place in the rectangle around the field, or
 //     for a scattered field through a hash table (open addressing, entries
 //     stamped with the search number, so nothing is cleared between searches);
-//   - the open list is a binary heap ordered by (estimate, order of first
-//     appending), which is the plain list's pick: the least estimate, and among
-//     equals the one appended first. A node whose chain gets shorter is pushed
-//     again with its new estimate and its old order; the stale copy is
-//     skipped when it comes up.
+//   - the open list gives the plain list's pick: the least estimate, and among
+//     equals the one appended first. On this grid every estimate on the open
+//     list is either the least one, F, or F + 2 (each step changes the
+//     distance to the goal by one, and the estimate never falls along a
+//     route), so two buckets sorted by order of appending do: new nodes go
+//     last into theirs, a node whose chain gets shorter moves from F + 2 to
+//     F at its old place, and its stale copy is skipped when it comes up.
+//     Boards near the ends of the 32-bit range, where the estimate saturates,
+//     use a binary heap ordered by (estimate, order) instead.
 // Each cell enters the open list once, so a search costs O(n log n) for a
 // field of n cells.
 
@@ -64,6 +68,11 @@ private:
     int32_t Insert(CellCoord c);
     void Push(const HeapEntry& e);
     HeapEntry Pop();
+    static bool Compact(const std::vector<CellCoord>& field, CellCoord start, CellCoord goal);
+    // The open list: two buckets, or the heap for boards near the 32-bit ends.
+    void OpenPush(int32_t id);
+    // The next node and the estimate it was listed with (-1 for a stale copy).
+    bool OpenPop(int32_t& id, int64_t& f);
     CellCoord FirstStep(int32_t goalId) const;
 
     // Dense: cells by place in the rectangle around the field.
@@ -76,4 +85,8 @@ private:
     uint32_t search_ = 0;
     std::vector<Cell> cells_;
     std::vector<HeapEntry> heap_;
+    bool buckets_ = true;
+    int64_t fNow_ = 0;
+    std::vector<int32_t> now_, next_;
+    std::size_t nowAt_ = 0;
 };

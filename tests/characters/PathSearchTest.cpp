@@ -42,7 +42,7 @@ TEST(PathSearch, SameFirstStepAsThePlainSearchOnRandomBoards) {
     for (int i = 0; i < kBoards; ++i) {
         const int w = 1 + static_cast<int>(rng() % 12), d = 1 + static_cast<int>(rng() % 12);
         const double holes = (rng() % 4) * 0.1;
-        const RandomBoard b = MakeRandomBoard(rng, w, d, holes);
+        const RandomBoard b = MakeRandomBoard(rng, w, d, holes, i % 50 == 0);
         const CellCoord plain = Plain(b);
         const CellCoord fast = Fast(b);
         ASSERT_EQ(fast, plain) << "board " << i << ": start (" << b.start.x << ", " << b.start.z << ") goal ("

@@ -21,10 +21,14 @@ struct RandomBoard {
     bool useGates = true, useCharacters = true;
 };
 
-inline RandomBoard MakeRandomBoard(std::mt19937& rng, int width, int depth, double holes) {
+// `far` puts the board near the end of the 32-bit range, where the fast
+// search uses its other open list.
+inline RandomBoard MakeRandomBoard(std::mt19937& rng, int width, int depth, double holes, bool far = false) {
     RandomBoard b;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int ox = static_cast<int>(rng() % 21) - 10, oz = static_cast<int>(rng() % 21) - 10;
+    const int farOff = far ? 2147483000 : 0;
+    const int ox = static_cast<int>(rng() % 21) - 10 + farOff,
+              oz = static_cast<int>(rng() % 21) - 10 - farOff;
     for (int z = 0; z < depth; ++z)
         for (int x = 0; x < width; ++x)
             if (unit(rng) >= holes) b.field.push_back({ox + x, oz + z});

@@ -112,8 +112,9 @@ TEST_F(SnailBoss, BossFollowsTheTrailInItsFieldAndGoesBackToItsRoute) {
     ew::test::Harness h(RegisterAllComponents);
     Play(h, "test-snail-boss", "");
     // Two cells east into the boss's field, a step north in it, and back out.
-    ASSERT_TRUE(h.Input("40 key down Up\n46 key up Up\n70 key down Up\n76 key up Up\n"
-                        "100 key down Left\n106 key up Left\n130 key down Down\n136 key up Down\n"));
+    ASSERT_TRUE(
+        h.Input("40 key down Up\n46 key up Up\n70 key down Up\n76 key up Up\n"
+                "100 key down Left\n106 key up Left\n130 key down Down\n136 key up Down\n"));
     ShailkickBossController* boss = h.Get<ShailkickBossController>("boss");
     Controller* hero = h.Get<Controller>("hero");
     ASSERT_TRUE(boss && hero);
