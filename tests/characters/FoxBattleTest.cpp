@@ -49,7 +49,15 @@ TEST_F(FoxBattle, WonFromTheOpeningToTheFoxsFinishWithTheBaseGatesClosed) {
     EXPECT_EQ(RoundedCell(fox->transform().position()), (CellCoord{0, 9}));
     EXPECT_GE(fox->animation().TriggerCount("Switch"), 1);
 
-    // The raccoon follows; the fox flees back to the base and runs for its finish.
+    // The raccoon follows and stands on the platform's one teleport: the fox
+    // hides at the save point, then, the landing free, flees back to the
+    // base and runs for its finish.
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            return RoundedCell(fox->transform().position()) == CellCoord{-1, 9};
+        },
+        300));
+    EXPECT_FALSE(fox->switching());
     ASSERT_TRUE(h.StepUntil([&] { return fox->platformFox() == Platforms::PlatformBase; }, 400));
     EXPECT_EQ(fox->platformRaccoon(), Platforms::Platform3);
     ASSERT_TRUE(h.StepUntil([&] { return fox->finished(); }, 300));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "characters/ShailkickBossController.h"
 #include "characters/SpawnPoint.h"
@@ -135,4 +136,30 @@ TEST_F(SnailBoss, BossFollowsTheTrailInItsFieldAndGoesBackToItsRoute) {
     EXPECT_TRUE(std::find(boss->cellsPath().begin(), boss->cellsPath().end(), CellOf(*boss)) !=
                 boss->cellsPath().end())
         << "back on its route";
+}
+
+TEST_F(SnailBoss, MiniBossTrailIsMadeOfTheSearchsFirstSteps) {
+    CharacterCanvas canvas;
+    CanvasCalls::Scoped on{canvas};
+    ew::test::Harness h(RegisterAllComponents);
+    Play(h, "test-snail-boss", "");
+    // Over the bridge north and one cell into the mini-boss's field.
+    ASSERT_TRUE(
+        h.Input("40 key down Up\n46 key up Up\n70 key down Left\n76 key up Left\n"
+                "100 key down Left\n106 key up Left\n130 key down Left\n136 key up Left\n"
+                "160 key down Up\n166 key up Up\n"));
+    ShailkickBossController* mini = h.Get<ShailkickBossController>("mini");
+    ASSERT_TRUE(mini);
+    CellCoord from{};
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            from = CellOf(*mini);
+            return !mini->trail().empty();
+        },
+        300));
+    // One step from where it stood, on a shortest way to the raccoon at (2, 3).
+    const CellCoord step = mini->trail().front();
+    EXPECT_EQ(std::abs(step.x - from.x) + std::abs(step.z - from.z), 1);
+    EXPECT_LT(std::abs(step.x - 2) + std::abs(step.z - 3), std::abs(from.x - 2) + std::abs(from.z - 3));
+    EXPECT_TRUE(canvas.delayedRestarts.empty());
 }

@@ -2,6 +2,8 @@
 // loop (replays) and on small boards for the patrol's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "characters/ShailkickScript.h"
 #include "characters/SnailWithCookie.h"
 #include "engine/core/GameObject.h"
@@ -123,4 +125,35 @@ TEST_F(SnailPatrol, WalksItsLoopTurnsBackAtAnotherSnailAndShowsItsWorldsHat) {
     EXPECT_EQ(heads, (std::vector<int32_t>{0, 1, 0, 3, 2, 1}));
     EXPECT_TRUE(snail->reverted());
     EXPECT_FALSE(snail->angry());
+}
+
+TEST_F(SnailPatrol, TurnsBackAtTheEdgeAndCrawlsOverIce) {
+    CharacterCanvas canvas;
+    CanvasCalls::Scoped on{canvas};
+    ew::test::Harness h(RegisterAllComponents);
+    // A row of three cells, the middle one ice; the far waypoint lies past the edge.
+    ASSERT_TRUE(
+        h.LoadText("place FloorCell 0 0 0\n"
+                   "place SlidingCell 1 0 0\n"
+                   "place FloorCell 2 0 0\n"
+                   "place PatrolSnail @snail 0 0.5 0 Path=[5 0, 0 0]\n"));
+    ShailkickScript* snail = h.Get<ShailkickScript>("snail");
+    ASSERT_TRUE(snail);
+    float farthest = 0.0f;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            farthest = std::max(farthest, snail->transform().position().x);
+            return snail->reverted();
+        },
+        400));
+    EXPECT_GT(farthest, 1.5f) << "over the ice";
+    EXPECT_LE(farthest, 2.0f) << "not past the last cell";
+    h.Step(200);
+    EXPECT_NEAR(snail->transform().position().y, 0.5f, 1e-3f) << "never stepped off";
+    // Its crawl hums whenever the canvas is not playing it already.
+    EXPECT_GT(canvas.Count(GameManager::SOUND_SNAIL_GO), 0);
+    canvas.playing.insert(GameManager::SOUND_SNAIL_GO);
+    const int hums = canvas.Count(GameManager::SOUND_SNAIL_GO);
+    h.Step(30);
+    EXPECT_EQ(canvas.Count(GameManager::SOUND_SNAIL_GO), hums);
 }
