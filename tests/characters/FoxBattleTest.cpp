@@ -165,3 +165,24 @@ TEST_F(FoxBattle, MoveThatMeetsSomethingBacksOntoTheCellItLeft) {
     EXPECT_FALSE(fox->moving());
     EXPECT_FLOAT_EQ(CharacterStep::NormalizeYaw(fox->transform().eulerAngles().y), 180.0f);
 }
+
+TEST_F(FoxBattle, CutOffFromTeleportTwoItRunsForItsFinishAndKeepsRunning) {
+    ew::test::Harness h(RegisterAllComponents);
+    Play(h, "test-fox-battle", "");
+    FoxBattleController* fox = h.Get<FoxBattleController>("fox");
+    GridScript* gate2 = h.Get<GridScript>("g2");
+    ASSERT_TRUE(fox && gate2);
+    gate2->state = GridScript::GateState::Closed;  // T2's grid shut as well: no way to it
+    // Without a canvas the opening dialog is skipped; play starts after the
+    // flights and the laugh. The raccoon steps off the finish cell.
+    ASSERT_TRUE(h.StepUntil([&] { return GameManager::GameState == States::Game; }, 400));
+    EXPECT_FALSE(GameManager::FoxTalk);
+    EXPECT_FALSE(fox->goToFinish()) << "the raccoon stands on (0, 0)";
+    ASSERT_TRUE(h.Input("0 key down Down\n6 key up Down\n"));
+    ASSERT_TRUE(h.StepUntil([&] { return fox->goToFinish(); }, 120));
+    // T2 open again does not call it back.
+    gate2->state = GridScript::GateState::Opened;
+    ASSERT_TRUE(h.StepUntil([&] { return fox->finished(); }, 200));
+    EXPECT_EQ(RoundedCell(fox->transform().position()), (CellCoord{0, 0}));
+    EXPECT_EQ(fox->platformFox(), Platforms::PlatformBase);
+}
