@@ -15,7 +15,8 @@ PACKAGES=(
     emscripten nodejs chromium librsvg2-bin
     # the sounds made at build time (tools/audio/): synthesis and loudness in
     # python3 with numpy, scores through abcmidi and fluidsynth with the GM
-    # soundfont, voices by espeak-ng and sox, OGG Vorbis by vorbis-tools
+    # soundfont, voices by espeak-ng and sox, OGG Vorbis by vorbis-tools (sox and
+    # oggenc also make the audio tests' small Ogg Vorbis files)
     python3 python3-numpy abcmidi fluidsynth fluid-soundfont-gm espeak-ng sox vorbis-tools
     # tools/idle-cpu.sh: the windowed game on a virtual display
     xvfb xauth

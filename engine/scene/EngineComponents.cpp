@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -29,9 +31,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<Model>("Model");
     registry.Register<ModelSubmesh>("ModelSubmesh");
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
     RegisterUiComponents(registry);
-    // Audio sources and UI widgets join this list as their components land in
-    // the engine.
+    // UI widgets join this list as their components land in the engine.
 }
 
 }  // namespace ew
