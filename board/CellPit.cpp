@@ -5,7 +5,6 @@
 #include "engine/core/FieldTable.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Waits.h"
-#include "engine/core/World.h"
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
 
@@ -20,13 +19,7 @@ void CellPit::Start() {
 }
 
 void CellPit::SoundOnce() {
-    if (!CanvasCalls::Present()) return;
-    // The canvas cannot tell us whether the clip still plays, so the sound
-    // counts as playing for one swing after any pit started it.
-    const std::int64_t step = world() ? world()->clock().fixedStepCount : 0;
-    if (soundWorld_ == world() && step >= soundStep_ && step - soundStep_ < DOOR_STEPS) return;
-    soundWorld_ = world();
-    soundStep_ = step;
+    if (!CanvasCalls::Present() || CanvasCalls::CheckSound(GameManager::SOUND_TRAP_DOOR)) return;
     CanvasCalls::PlaySound(GameManager::SOUND_TRAP_DOOR, GameManager::VOLUME_SOUND_TRAP_DOOR);
 }
 

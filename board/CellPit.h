@@ -3,12 +3,12 @@
 // for as long as the cell exists: still for _doorTimer seconds, open by 90°
 // (15 turns of 6° about each door's own forward axis, one physics step
 // apart), still again, then shut the same way back. The trap-door sound
-// plays at each swing, once for all pits that swing together.
+// plays at each swing unless it is already playing (CanvasCalls::CheckSound),
+// so pits that swing together are heard once.
 //
 // Scene values: _doors (the door objects), _doorTimer (seconds, 2). Bad
 // input: a timer below 0 counts as 0; missing doors are skipped.
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -38,8 +38,4 @@ private:
     void SoundOnce();
 
     bool _open = false;
-    // The physics step on which a pit last started the trap-door sound, in
-    // this world; the clip lasts about a swing, so pits in step share one.
-    static inline std::int64_t soundStep_ = 0;
-    static inline const void* soundWorld_ = nullptr;
 };

@@ -125,15 +125,15 @@ void CookieScript::OnTriggerEnter(ew::Collider& other) {
     _taken = true;
     switch (k) {
         case Kind::Cookie:
-            CanvasCalls::PlaySound(GameManager::SOUND_COOKIE_ADD, GameManager::VOLUME_SOUND_COOKIE_ADD);
+            CanvasCalls::AddSound(GameManager::SOUND_COOKIE_ADD, GameManager::VOLUME_SOUND_COOKIE_ADD);
             if (other.gameObject().GetComponentInParent<Controller>()) UpdateCookies();
             break;
         case Kind::Key:
-            CanvasCalls::PlaySound(GameManager::SOUND_KEY_ADD, GameManager::VOLUME_SOUND_KEY_ADD);
+            CanvasCalls::AddSound(GameManager::SOUND_KEY_ADD, GameManager::VOLUME_SOUND_KEY_ADD);
             GameManager::KeyLevelTaked = true;
             break;
         case Kind::Scroll:
-            CanvasCalls::PlaySound(GameManager::SOUND_KEY_ADD, GameManager::VOLUME_SOUND_KEY_ADD);
+            CanvasCalls::AddSound(GameManager::SOUND_KEY_ADD, GameManager::VOLUME_SOUND_KEY_ADD);
             GameManager::ArchiveLevelTaked = true;
             break;
         case Kind::Other:

@@ -7,10 +7,13 @@ bool CanvasCalls::Present() {
     return listener_ != nullptr || static_cast<bool>(GameManager::CanvasGame);
 }
 
-// A canvas without a listener (its sound and display arrive with the level
-// flow) takes the calls silently, as the level scene on its own does.
+// The canvas installs itself as the listener; without one (a level scene on
+// its own) the calls are taken silently.
 void CanvasCalls::PlaySound(int32_t number, float volume, bool muteMusic, bool loop) {
     if (listener_) listener_->PlaySound(number, volume, muteMusic, loop);
+}
+void CanvasCalls::AddSound(int32_t number, float volume, bool muteMusic, bool loop) {
+    if (listener_) listener_->StartAddSound(number, volume, muteMusic, loop);
 }
 bool CanvasCalls::CheckSound(int32_t number) {
     return listener_ != nullptr && listener_->CheckSound(number);

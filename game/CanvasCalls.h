@@ -32,6 +32,8 @@ public:
     static bool Present();
 
     static void PlaySound(int32_t number, float volume, bool muteMusic = false, bool loop = false);
+    // The canvas's AddSound routine, started directly (the pick-ups, the snails).
+    static void AddSound(int32_t number, float volume, bool muteMusic = false, bool loop = false);
     // Whether that sound is playing now; false without a canvas.
     static bool CheckSound(int32_t number);
     static void Restart(bool afterDeath);

@@ -17,7 +17,14 @@ public:
     virtual ~CanvasListener() = default;
 
     virtual void PlaySound(int32_t /*number*/, float /*volume*/, bool /*muteMusic*/, bool /*loop*/) {}
-    // Whether sound `number` is playing (looped sounds start only when not).
+    // Starts the canvas's AddSound routine directly, without PlaySound's
+    // lowering of the music. A listener that only records sounds sees it as
+    // a PlaySound.
+    virtual void StartAddSound(int32_t number, float volume, bool muteMusic, bool loop) {
+        PlaySound(number, volume, muteMusic, loop);
+    }
+    // Whether sound `number` is playing (a source holds its clip), so that
+    // the same effect does not stack (looped sounds start only when not).
     virtual bool CheckSound(int32_t /*number*/) { return false; }
     // The level restarts; `afterDeath` when the hero died.
     virtual void Restart(bool /*afterDeath*/) {}

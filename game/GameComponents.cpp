@@ -17,6 +17,7 @@
 #include "board/TravalatorSwitch.h"
 #include "board/TwoSidedMirrorCube.h"
 #include "characters/CharacterComponents.h"
+#include "game/GameCanvas.h"
 #include "ui/TouchController.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
@@ -41,6 +42,8 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
 
     // The characters: snails and the fox.
     RegisterCharacterComponents(registry);
+    // The persistent canvas: the game's sound (and, later, its flow).
+    registry.Register<GameCanvas>("GameCanvas");
 
     // Interface: the phone's board gestures on the game camera.
     registry.Register<TouchController>("TouchController");

@@ -6,7 +6,7 @@
 #include "game/Tags.h"
 
 void StandaloneLevelFlow::Update() {
-    if (GameManager::CanvasGame) return;
+    if (const GameCanvas* canvas = GameManager::CanvasGame.get(); canvas && canvas->HasLevelFlow()) return;
     if (GameManager::GameState == States::GameStart && GameManager::LevelStarted) {
         GameManager::GameState = States::Game;
         GameManager::CookiesLevelCount =

@@ -1,6 +1,7 @@
 #include "main/GameStart.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
@@ -17,7 +19,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameCanvas.h"
 #include "game/GameComponents.h"
+#include "game/GameManager.h"
 #include "game/KeyboardControls.h"
 #include "game/Tags.h"
 #include "hero/HeroComponents.h"
@@ -36,7 +40,7 @@ std::string ReadText(const fs::path& path) {
 
 }  // namespace
 
-GameStart::GameStart(ew::World& world, std::string assetRoot)
+GameStart::GameStart(ew::World& world, std::string assetRoot, std::vector<std::string> moreAssetRoots)
     : world_(world), scenes_(world.System<ew::SceneManager>()), root_(std::move(assetRoot)) {
     RegisterGameComponents(scenes_.registry());
     RegisterHeroComponents(scenes_.registry());
@@ -44,10 +48,12 @@ GameStart::GameStart(ew::World& world, std::string assetRoot)
     // What the build makes from sources (sounds, fonts, atlases) sits beside
     // the source assets on the desktop; the browser packs both into one folder.
 #ifdef EW_GENERATED_ASSET_DIR
-    ew::AssetPaths::SetRoots({root_, EW_GENERATED_ASSET_DIR});
+    std::vector<std::string> roots = {root_, EW_GENERATED_ASSET_DIR};
 #else
-    ew::AssetPaths::SetRoots({root_});
+    std::vector<std::string> roots = {root_};
 #endif
+    roots.insert(roots.end(), moreAssetRoots.begin(), moreAssetRoots.end());
+    ew::AssetPaths::SetRoots(std::move(roots));
     // Animation clips: the test clips stay out, their names would clash.
     std::error_code ec;
     std::vector<fs::path> clips;
@@ -61,6 +67,35 @@ GameStart::GameStart(ew::World& world, std::string assetRoot)
     auto config = ew::InputConfig::LoadFile(root_ + "/input/controls.cfg");
     if (config) ew::Input::SetConfig(*config);
     ew::ModelLibrary::Shared().SetDirectory(root_ + "/models");
+    MakeCanvas();
+}
+
+void GameStart::MakeCanvas() {
+    if (GameManager::CanvasGame) return;
+    std::string error;
+    const ew::GameObject* prefab = scenes_.prefabs().Get("GameCanvas", error);
+    if (!prefab) {
+        ew::Log::Error("GameStart: no canvas (", error, "); the game runs without sound");
+        return;
+    }
+    world_.Instantiate(*prefab);
+    // There is no opening film yet: the canvas starts as the film's end
+    // leaves it, with the menu's track.
+    if (GameCanvas* made = canvas()) made->PlayMenuTrack();
+}
+
+GameCanvas* GameStart::canvas() const {
+    return GameManager::CanvasGame.get();
+}
+
+bool GameStart::LevelPlace(const std::string& level, int& world, int& number) {
+    int w = 0, l = 0;
+    char end = 0;
+    if (std::sscanf(level.c_str(), "Level-%d-%d%c", &w, &l, &end) != 2) return false;
+    if (w < 1 || w > 4 || l < 1 || l > 20) return false;
+    world = w;
+    number = l;
+    return true;
 }
 
 std::string GameStart::FirstTestLevel() const {
@@ -119,6 +154,11 @@ bool GameStart::OpenLevel(const std::string& level) {
         return false;
     }
     ownCamera_ = &cameraObject;
+    int worldNumber = 1, levelNumber = 1;
+    LevelPlace(level, worldNumber, levelNumber);
+    GameManager::ActiveWorld = worldNumber;
+    GameManager::ActiveLevel = levelNumber;
+    if (GameCanvas* made = canvas()) made->SelectLevelTrack(worldNumber, levelNumber);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // GameStart: how the game opens a level, the same on the desktop and in the
 // phone's browser. Making one registers every component type of the game
-// with the scene manager, points it at the assets folder and loads the data
+// with the scene manager, points it at the assets folder, loads the data
 // that is not part of a scene (animation clips, the named controls, the
-// model folder). OpenLevel then adds the level view (a camera where the hero
+// model folder) and makes the persistent canvas (GameCanvas.prefab), which
+// plays the game's sound: the menu's track until a level chooses its own.
+// OpenLevel then adds the level view (a camera where the hero
 // expects it and an evening sun, both kept across level loads) and asks for
 // the level; once the first frame is through and the level has woken,
 // AfterFrame settles it: the level's own camera, when it has one, replaces
@@ -12,6 +14,7 @@
 // framing (PortraitFraming, capped where the pinch springs back to).
 //
 //   GameStart start(world, "assets");            // world has its SceneManager
+//   GameStart start(world, "assets", {"stand-ins"});   // more asset roots, searched last
 //   if (!start.OpenLevel(start.FirstTestLevel())) ...   // logged; nothing added
 //   ... after every frame: start.AfterFrame(framesDone);
 //
@@ -20,10 +23,18 @@
 // and takes its camera and sun away again; a GameStart opens one level, so
 // a second OpenLevel (or one after settling) returns false. A missing anim, input or models
 // folder leaves that data out (the game runs without clips, named controls
-// or models). AfterFrame does nothing before a level was opened, and settles
-// only once.
+// or models); a missing canvas prefab is logged and the game runs silent.
+// AfterFrame does nothing before a level was opened, and settles only once.
+//
+// The place a level is played as: "Level-W-L" is level L of world W (its
+// track, its collectibles); any other level (the test levels) is played as
+// level 1-1, since a level needs a world: with the canvas present, world 0
+// is the hub, where the hero makes no entry step.
 
 #include <string>
+#include <vector>
+
+class GameCanvas;
 
 namespace ew {
 class Camera;
@@ -34,7 +45,7 @@ class World;
 
 class GameStart {
 public:
-    GameStart(ew::World& world, std::string assetRoot);
+    GameStart(ew::World& world, std::string assetRoot, std::vector<std::string> moreAssetRoots = {});
 
     const std::string& assetRoot() const { return root_; }
     // The first test level (by file name) that places the hero, or "" when
@@ -45,6 +56,10 @@ public:
     void AfterFrame(long long framesDone);
     // The camera the level is seen through once settled (nullptr before).
     ew::Camera* gameCamera() const;
+    // The persistent canvas (nullptr when its prefab did not load).
+    GameCanvas* canvas() const;
+    // The world and level that "Level-W-L" names; false for other names.
+    static bool LevelPlace(const std::string& level, int& world, int& number);
 
     // The dusk colours shared by every view of the game.
     static void DressCamera(ew::Camera& camera);
@@ -53,6 +68,7 @@ public:
 
 private:
     void Settle();
+    void MakeCanvas();
 
     ew::World& world_;
     ew::SceneManager& scenes_;

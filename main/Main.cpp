@@ -12,7 +12,13 @@
 //   emberwick --headless --frames 120 no window, no GPU (EGL surfaceless)
 //   emberwick --screenshot out.png --frames 30   writes the picture after 30 frames and exits
 //   --input FILE                      replays timed input events (see ScriptedInputSource.h)
+//   --record-audio FILE.wav           with --headless: writes the run's mixed sound (48 kHz float
+//                                     stereo, exactly 800 frames per 1/60 s frame), e.g.
+//                                     --headless --level test-walk --input walk.replay --frames 600
+//   --music-volume V                  the music setting, 0 to 1 (0.5); 0 leaves only effects and voices
 //   --assets DIR                      where scenes, levels, prefabs and models are
+//   --more-assets DIR                 another folder searched for assets after the game's own
+//                                     (stand-in sounds, say)
 //   --width W --height H              picture size (1280 x 720)
 //   --no-shadows                      the sun casts no shadow
 //   --low-power                       a steady 30 frames a second (so does the preference
@@ -24,7 +30,10 @@
 // Desktop keys in a level: arrows or WASD walk, Q / E turn the camera, Space
 // changes the lantern, Enter takes or drops an orb (KeyboardControls; it is
 // added when the level has none). A level that does not load shows its error
-// ("file:line: problem") and the demo board instead.
+// ("file:line: problem") and the demo board instead. The window plays sound
+// through SDL (without a sound device: one line, and the game goes on
+// silently); --headless runs the sound on the frame clock, heard by nobody
+// unless --record-audio writes it down.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,15 +61,19 @@
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
 #else
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/headless/HeadlessAudioDevice.h"
 #include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/prefs/FilePreferenceStorage.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
+#include "game/GameCanvas.h"
 #include "game/Tags.h"
 #endif
 
@@ -73,6 +86,9 @@ struct Options {
     std::string model;
     std::string input;
     std::string assets;
+    std::string moreAssets;
+    std::string recordAudio;
+    float musicVolume = -1.0f;  // below 0: the setting as it is
     float modelYaw = -35.0f;
     bool demo = false;
     int frames = -1;
@@ -104,6 +120,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.input = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             o.assets = argv[++i];
+        } else if (arg == "--more-assets" && hasValue) {
+            o.moreAssets = argv[++i];
+        } else if (arg == "--record-audio" && hasValue) {
+            o.recordAudio = argv[++i];
+        } else if (arg == "--music-volume" && hasValue) {
+            o.musicVolume = static_cast<float>(std::atof(argv[++i]));
+            if (!(o.musicVolume >= 0.0f && o.musicVolume <= 1.0f)) {
+                std::fprintf(stderr, "emberwick: --music-volume takes 0 to 1\n");
+                return false;
+            }
         } else if (arg == "--width" && hasValue) {
             o.width = std::atoi(argv[++i]);
         } else if (arg == "--height" && hasValue) {
@@ -129,6 +155,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     }
     if (o.width <= 0 || o.height <= 0) {
         std::fprintf(stderr, "emberwick: the picture size must be positive\n");
+        return false;
+    }
+    if (!o.recordAudio.empty() && !o.headless) {
+        std::fprintf(stderr, "emberwick: --record-audio needs --headless (a run on the frame clock)\n");
         return false;
     }
     return true;
@@ -320,12 +350,17 @@ int main(int argc, char** argv) {
     const bool once = !options.screenshot.empty() || options.frames >= 0;
     const int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
 
-    // The replay outlives the world that polls it.
+    // The replay and the sound devices outlive the world that uses them.
     std::unique_ptr<ew::ScriptedInputSource> script;
+    ew::HeadlessAudioDevice headlessSound;
+    std::unique_ptr<ew::SdlAudioDevice> sound;
     ew::World world;
     world.System<ew::InputSystem>();
     world.System<ew::RenderSystem>().SetShadows(options.shadows);
-    GameStart start(world, FindAssetRoot(options));
+    std::vector<std::string> moreAssets;
+    if (!options.moreAssets.empty()) moreAssets.push_back(options.moreAssets);
+    GameStart start(world, FindAssetRoot(options), moreAssets);
+    if (options.musicVolume >= 0.0f && start.canvas()) start.canvas()->SetMusicVolume(options.musicVolume);
 
     if (!options.input.empty()) {
         auto parsed = ew::ScriptedInputSource::LoadFile(options.input);
@@ -365,6 +400,12 @@ int main(int argc, char** argv) {
 
     world.System<ew::RenderSystem>().SetSkipUnchanged(options.pacing);
     if (options.headless) {
+        // The sound runs on the frame clock: the same every run.
+        if (!options.recordAudio.empty() && !headlessSound.RecordTo(options.recordAudio)) {
+            std::fprintf(stderr, "emberwick: %s\n", headlessSound.error().c_str());
+            return 1;
+        }
+        world.System<ew::AudioSystem>().SetDevice(&headlessSound);
         ew::HeadlessRunner runner;
         if (!runner.Open(world, options.width, options.height) && !options.screenshot.empty()) {
             std::fprintf(stderr, "emberwick: no GL context, cannot take a screenshot\n");
@@ -384,6 +425,15 @@ int main(int argc, char** argv) {
         std::printf("emberwick: ran %lld frames headless\n",
                     static_cast<long long>(world.clock().frameCount));
         if (options.stats) std::printf("%s\n", runner.StatsText().c_str());
+        world.System<ew::AudioSystem>().SetDevice(nullptr);
+        if (!headlessSound.Finish()) {
+            std::fprintf(stderr, "emberwick: %s\n", headlessSound.error().c_str());
+            return 1;
+        }
+        if (!options.recordAudio.empty())
+            std::printf("emberwick: wrote %.3f s of sound to %s\n",
+                        static_cast<double>(headlessSound.frames()) / headlessSound.sampleRate(),
+                        options.recordAudio.c_str());
         return 0;
     }
 
@@ -403,6 +453,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform.Attach(world);
+    // No sound device: one line, and the game goes on silently.
+    sound = ew::SdlAudioDevice::Open();
+    if (sound) world.System<ew::AudioSystem>().SetDevice(sound.get());
     bool wrote = true;
     // Exact frame times for screenshots, so the picture is the same each run.
     const double fixedDelta = once ? 1.0 / 60.0 : 0.0;

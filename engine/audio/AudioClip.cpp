@@ -20,6 +20,7 @@ AudioClip::AudioClip(std::string key, ClipLoad mode)
 std::shared_ptr<AudioClip> AudioClip::FromData(std::string name, std::shared_ptr<const ClipData> data) {
     auto clip = std::make_shared<AudioClip>(std::move(name), ClipLoad::Decode);
     clip->data_ = std::move(data);
+    clip->read_ = true;
     return clip;
 }
 

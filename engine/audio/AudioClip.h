@@ -45,6 +45,7 @@ private:
     ClipLoad mode_;
     std::shared_ptr<const ClipData> data_;
     bool pending_ = false;
+    bool read_ = false;  // its file was looked for (found or not)
 };
 
 }  // namespace ew

@@ -37,18 +37,26 @@ void AudioClipLibrary::Refresh() {
     }
 }
 
-std::shared_ptr<AudioClip> AudioClipLibrary::Get(const std::string& key, ClipLoad mode) {
+std::shared_ptr<AudioClip> AudioClipLibrary::Get(const std::string& key, ClipLoad mode, bool readNow) {
     Refresh();
     auto found = clips_.find(key);
-    if (found != clips_.end()) return found->second;
+    if (found != clips_.end()) {
+        if (readNow) Ensure(*found->second);
+        return found->second;
+    }
     auto clip = std::make_shared<AudioClip>(key, mode);
     clips_.emplace(key, clip);
-    Load(*clip);
+    if (readNow) Load(*clip);
     return clip;
+}
+
+void AudioClipLibrary::Ensure(AudioClip& clip) {
+    if (!clip.read_ && !clip.pending_) Load(clip);
 }
 
 void AudioClipLibrary::Load(AudioClip& clip) {
     const std::string& key = clip.key_;
+    clip.read_ = true;
     std::string path;
     if (HasSoundExtension(key)) {
         path = AssetPaths::Resolve(key);
@@ -60,6 +68,7 @@ void AudioClipLibrary::Load(AudioClip& clip) {
     if (path.empty()) {
         if (IsExpectedLater(key)) {
             clip.pending_ = true;
+            clip.read_ = false;
             return;
         }
         const std::string file = HasSoundExtension(key) ? key : key + ".ogg";
@@ -110,6 +119,7 @@ void AudioClipLibrary::ArrivedLater(bool ok) {
             Load(*clip);
         } else {
             clip->pending_ = false;
+            clip->read_ = true;
         }
     }
     ++generation_;

@@ -7,6 +7,7 @@
 //   auto& clips = ew::AudioClipLibrary::Shared();
 //   auto click = clips.Get("audio/effects/sound-00");                   // decoded whole
 //   auto track = clips.Get("audio/music/music-1", ew::ClipLoad::Stream); // decoded as it plays
+//   auto line = clips.Get("audio/voices/en/DIALOG_0_1", ew::ClipLoad::Stream, false);  // read when played
 //   for (const std::string& key : clips.ListFolder("audio/voices/en")) ...
 //
 // Files that come later (the browser fetches music and voices after the
@@ -35,7 +36,12 @@ class AudioClipLibrary {
 public:
     static AudioClipLibrary& Shared();
 
-    std::shared_ptr<AudioClip> Get(const std::string& key, ClipLoad mode = ClipLoad::Decode);
+    // readNow false: the file is read when the clip is first played (Ensure),
+    // for sets of many clips that play rarely (voice lines).
+    std::shared_ptr<AudioClip> Get(const std::string& key, ClipLoad mode = ClipLoad::Decode,
+                                   bool readNow = true);
+    // Reads a clip that was asked for without reading it; nothing otherwise.
+    void Ensure(AudioClip& clip);
     // The clip names (keys, without extension) of the sound files in a folder
     // of any root, sorted; a name in two roots is listed once.
     std::vector<std::string> ListFolder(const std::string& folder) const;

@@ -47,6 +47,7 @@ void AudioSource::Play() {
     if (!clip && !clipName.empty()) clip = AudioClipLibrary::Shared().Get(clipName);
     Stop();
     if (!clip) return;
+    AudioClipLibrary::Shared().Ensure(*clip);
     AudioSystem& audio = w->System<AudioSystem>();
     if (clip->pending()) {
         waiting_ = true;

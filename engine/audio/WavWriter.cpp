@@ -19,8 +19,8 @@ void Put16(unsigned char* p, std::uint16_t v) {
     p[1] = static_cast<unsigned char>(v >> 8);
 }
 
-constexpr long kHeaderBytes = 44;
-
+// RIFF, a float "fmt " chunk (with its empty extension) and "fact", then "data".
+constexpr long kHeaderBytes = 58;
 }  // namespace
 
 WavWriter::~WavWriter() {
@@ -53,17 +53,21 @@ bool WavWriter::WriteHeader() {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames_ * channels_ * 4);
     unsigned char h[kHeaderBytes];
     std::memcpy(h, "RIFF", 4);
-    Put32(h + 4, 36 + dataBytes);
+    Put32(h + 4, static_cast<std::uint32_t>(kHeaderBytes - 8) + dataBytes);
     std::memcpy(h + 8, "WAVEfmt ", 8);
-    Put32(h + 16, 16);
+    Put32(h + 16, 18);
     Put16(h + 20, 3);  // IEEE float
     Put16(h + 22, static_cast<std::uint16_t>(channels_));
     Put32(h + 24, static_cast<std::uint32_t>(sampleRate_));
     Put32(h + 28, static_cast<std::uint32_t>(sampleRate_ * channels_ * 4));
     Put16(h + 32, static_cast<std::uint16_t>(channels_ * 4));
     Put16(h + 34, 32);
-    std::memcpy(h + 36, "data", 4);
-    Put32(h + 40, dataBytes);
+    Put16(h + 36, 0);
+    std::memcpy(h + 38, "fact", 4);
+    Put32(h + 42, 4);
+    Put32(h + 46, static_cast<std::uint32_t>(frames_));
+    std::memcpy(h + 50, "data", 4);
+    Put32(h + 54, dataBytes);
     return std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file_) == sizeof h;
 }
 

@@ -235,7 +235,10 @@ TEST(GateTest, ExitGridClosesAsSoonAsARestartedLevelIsCreated) {
     EXPECT_FALSE(b.h.Get<ExitGridScript>("g")->enabled());
 }
 
-TEST(GateTest, PitDoorsSwingOpenAndShutOnTheirTimerWithOneSoundForPitsInStep) {
+// The recorder standing in for the canvas has no sources, so each pit's
+// swing asks for its sound; the canvas plays one for pits in step
+// (GameCanvasSoundTest).
+TEST(GateTest, PitDoorsSwingOpenAndShutOnTheirTimerWithTheirSound) {
     BoardFixture b;
     b.Load(
         "place PitCell @p1 0 0 0\n"
@@ -248,12 +251,12 @@ TEST(GateTest, PitDoorsSwingOpenAndShutOnTheirTimerWithOneSoundForPitsInStep) {
     EXPECT_EQ(b.sounds.Count(GameManager::SOUND_TRAP_DOOR), 0);
     b.h.Step(40);  // 2.5 s: the 15 turns of the opening are over
     EXPECT_NEAR(swung(), 90.0f, 0.01f);
-    EXPECT_EQ(b.sounds.Count(GameManager::SOUND_TRAP_DOOR), 1);
+    EXPECT_EQ(b.sounds.Count(GameManager::SOUND_TRAP_DOOR), 2);
     // The door dropped below the floor's top: it no longer holds anything.
     EXPECT_LT(hinge.Find("Door")->position().y, 0.3f);
     b.h.Step(138);  // 4.8 s: still for 2 s, then shut again
     EXPECT_NEAR(swung(), 0.0f, 0.01f);
-    EXPECT_EQ(b.sounds.Count(GameManager::SOUND_TRAP_DOOR), 2);
+    EXPECT_EQ(b.sounds.Count(GameManager::SOUND_TRAP_DOOR), 4);
 }
 
 TEST(GateTest, ToggleWhileMovingTakesOverFromWhereTheBarsAre) {
