@@ -45,16 +45,44 @@ if(NOT DEFINED ENV{NODE_PATH})
 endif()
 
 # Link flags of the game's page: WebGL2 only, memory that may grow, the
-# assets folder preloaded into the virtual file system as /assets, and the
-# hooks the page and the browser test call (see engine/platform/web/WebHooks.h).
+# assets folder and what the build made from sources (both as /assets)
+# preloaded into the virtual file system, except the music and voices, which
+# the page fetches after its first frame (ew_web_late_package, below), and
+# the hooks the page and the browser test call (see engine/platform/web/WebHooks.h).
 function(ew_web_executable target)
     set(exports _main,_ew_web_frame_count,_ew_web_first_frame_ms,_ew_web_set_pref_int,_ew_web_get_pref_int)
+    string(APPEND exports ,_ew_web_audio_render,_ew_web_late_assets_done)
     target_link_options(${target} PRIVATE
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
         -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=ccall
-        "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+        "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+        "SHELL:--preload-file ${EW_GENERATED_ASSET_DIR}@/assets"
+        "SHELL:--exclude-file */audio/music/*" "SHELL:--exclude-file */audio/voices/*")
     # Relink when an asset changes.
     file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+    ew_web_late_package(${target})
+endfunction()
+
+# emberwick-late.data and emberwick-late.json beside the game: the music and
+# voice folders (of the assets and of what the build made), packed at build
+# time by emscripten's file_packager (cmake/WebLatePackage.cmake); the game
+# fetches them after its first frame (engine/platform/web/WebLateAssets.h).
+# The folders must match WebLateAssets::Folders().
+function(ew_web_late_package target)
+    find_file(EW_FILE_PACKAGER file_packager.py PATHS ${EMSCRIPTEN_ROOT_PATH}/tools /usr/share/emscripten/tools
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    find_program(EW_WEB_PYTHON python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set(out $<TARGET_FILE_DIR:${target}>)
+    add_custom_target(${target}_late_package ALL
+        COMMAND ${CMAKE_COMMAND} -DPACKAGER=${EW_FILE_PACKAGER} -DPYTHON=${EW_WEB_PYTHON}
+                "-DROOTS=${PROJECT_SOURCE_DIR}/assets|${EW_GENERATED_ASSET_DIR}" "-DFOLDERS=audio/music|audio/voices"
+                -DOUT=${out}/emberwick-late -P ${PROJECT_SOURCE_DIR}/cmake/WebLatePackage.cmake
+        COMMENT "Music and voices for the browser (emberwick-late.data)" VERBATIM)
+    # What makes the sounds, where the build has it, runs first.
+    if(TARGET ew_sound_content)
+        add_dependencies(${target}_late_package ew_sound_content)
+    endif()
+    add_dependencies(${target} ${target}_late_package)
 endfunction()

@@ -90,10 +90,11 @@ void GameCanvas::LoadClips() {
     Music.clear();
     for (int32_t i = 0; i < MUSIC_COUNT; ++i)
         Music.push_back(clips.Get(Numbered(MusicFolder, "music-", i, 1), ew::ClipLoad::Stream));
-    // Effects are short and played often: decoded once, here.
+    // Effects are decoded whole, each the first time it plays (a few hundred
+    // microseconds), so that the game's start does not wait for all 48.
     Sounds.clear();
     for (int32_t i = 0; i < SOUND_COUNT; ++i)
-        Sounds.push_back(clips.Get(Numbered(SoundsFolder, "sound-", i, 2)));
+        Sounds.push_back(clips.Get(Numbered(SoundsFolder, "sound-", i, 2), ew::ClipLoad::Decode, false));
     LoadVoiceSets();
     _clipGeneration = clips.generation();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game and writes the static site to
-# out/web/ (or $WEB_OUT_DIR): index.html, emberwick.js / .wasm / .data,
+# out/web/ (or $WEB_OUT_DIR): index.html, emberwick.js / .wasm / .data, the
+# music and voices fetched after the first frame (emberwick-late.data / .json),
 # manifest.webmanifest, sw.js (the offline cache, stamped with this build's
 # version) and the icons (icon.svg rasterised with rsvg-convert).
 #   tools/web-build.sh              then tools/web-serve.sh to play it
@@ -38,6 +39,8 @@ rm -rf "$stage"
 mkdir -p "$stage"
 cp "$root/web/index.html" "$root/web/manifest.webmanifest" "$root/web/icon.svg" "$stage/"
 cp "$build/main/emberwick.js" "$build/main/emberwick.wasm" "$build/main/emberwick.data" "$stage/"
+# The music and voices, fetched after the first frame.
+cp "$build/main/emberwick-late.data" "$build/main/emberwick-late.json" "$stage/"
 rsvg-convert -w 192 -h 192 "$root/web/icon.svg" -o "$stage/icon-192.png"
 rsvg-convert -w 512 -h 512 "$root/web/icon.svg" -o "$stage/icon-512.png"
 version="$(cd "$stage" && cat -- * "$root/web/sw.js" | sha256sum | cut -c1-16)"
@@ -46,6 +49,6 @@ rm -rf "$out"
 mv "$stage" "$out"
 
 echo "web-build: site in $out (version $version)"
-for f in emberwick.wasm emberwick.js emberwick.data; do
+for f in emberwick.wasm emberwick.js emberwick.data emberwick-late.data; do
     printf '  %-16s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$out/$f")" "$(gzip -9c "$out/$f" | wc -c)"
 done

@@ -9,6 +9,8 @@ const FILES = [
   'emberwick.js',
   'emberwick.wasm',
   'emberwick.data',
+  'emberwick-late.data',
+  'emberwick-late.json',
   'manifest.webmanifest',
   'icon.svg',
   'icon-192.png',

@@ -91,7 +91,7 @@ TEST_F(CanvasSound, TheFirstCanvasTakesTheCallsAndASecondOneGoes) {
     EXPECT_FLOAT_EQ(GM::VoiceVolume, 0.5f);
     ASSERT_EQ(canvas.Sounds.size(), 48u);
     EXPECT_EQ(canvas.Sounds[12]->name(), "sound-12");
-    EXPECT_FLOAT_EQ(canvas.Sounds[12]->length(), 0.4f);
+    EXPECT_EQ(canvas.Sounds[12]->key(), "audio/effects/sound-12");
     EXPECT_EQ(canvas.Music[3]->name(), "music-3");
 
     GameCanvas* second = Instantiate();
@@ -284,14 +284,14 @@ TEST_F(CanvasSound, PitsInStepPlayTheirDoorsOnceAndAgainOnceItHasEnded) {
 }
 
 TEST_F(CanvasSound, AMissingSoundIsReportedOnceByNameAndLeftOut) {
-    ew::test::StandInSounds::Write(root_.string(), {{GM::SOUND_COOKIE_ADD, -1.0f}});
     fs::remove(root_ / "audio/effects/sound-06.wav");
     ew::LogCapture log;
     GameCanvas& canvas = MakeCanvas();
+    EXPECT_EQ(log.Count(ew::LogLevel::Error), 0) << "effects are read when they first play";
+    CanvasCalls::AddSound(GM::SOUND_COOKIE_ADD, GM::VOLUME_SOUND_COOKIE_ADD);
     ASSERT_EQ(log.Count(ew::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(ew::LogLevel::Error, "audio/effects/sound-06.ogg"));
-    CanvasCalls::AddSound(GM::SOUND_COOKIE_ADD, GM::VOLUME_SOUND_COOKIE_ADD);
-    CanvasCalls::PlaySound(GM::SOUND_COOKIE_ADD, GM::VOLUME_SOUND_COOKIE_ADD, true);
+    CanvasCalls::PlaySound(GM::SOUND_COOKIE_ADD, GM::VOLUME_SOUND_COOKIE_ADD);
     h_->Step();
     EXPECT_EQ(SourcesOf(canvas.GameSound.get()), 0);
     EXPECT_FALSE(canvas.CheckSound(GM::SOUND_COOKIE_ADD));

@@ -62,6 +62,17 @@ struct SoundTap : CanvasListener {
     void DeleteLoopedSounds() override { canvas->DeleteLoopedSounds(); }
 };
 
+// The first frame in [from, to) louder than 1% of the loudest there.
+long long Onset(const std::vector<float>& samples, long long from, long long to, int channels = 1) {
+    float peak = 0.0f;
+    for (long long i = from; i < to; ++i)
+        peak = std::max(peak, std::fabs(samples[static_cast<std::size_t>(i * channels)]));
+    for (long long i = from; i < to; ++i) {
+        if (std::fabs(samples[static_cast<std::size_t>(i * channels)]) > 0.01f * peak) return i;
+    }
+    return to;
+}
+
 double Rms(const std::vector<float>& stereo, long long from, long long to) {
     from = std::max(from, 0LL);
     to = std::min(to, static_cast<long long>(stereo.size() / 2));
@@ -79,7 +90,7 @@ TEST(RecordAudio, AReplaysFootstepsAndColourChangeAreHeardOnTheirFramesAndNothin
 
     // Where the game plays its effects, and how long each one is.
     std::vector<SoundTap::Played> played;
-    std::map<int, float> lengths;
+    std::map<int, long long> lengths, onsets;  // in sample frames
     {
         ew::LogCapture quiet;
         GameManager::CanvasGame.Reset();
@@ -102,8 +113,14 @@ TEST(RecordAudio, AReplaysFootstepsAndColourChangeAreHeardOnTheirFramesAndNothin
         }
         ew::Input::SetSource(nullptr);
         played = tap.played;
-        for (int n = 0; n < GameCanvas::SOUND_COUNT; ++n)
-            lengths[n] = start.canvas()->Sounds[static_cast<std::size_t>(n)]->length();
+        // Each clip's length, and where its own sound begins (a soft attack
+        // starts a little after the clip does).
+        for (const SoundTap::Played& p : played) {
+            const auto& data = start.canvas()->Sounds[static_cast<std::size_t>(p.number)]->data();
+            ASSERT_TRUE(data && data->channels() == 1 && data->sampleRate() == 48000) << p.number;
+            lengths[p.number] = data->frames();
+            onsets[p.number] = Onset(data->samples(), 0, data->frames());
+        }
         ew::Input::Reset();
     }
     ew::AudioClipLibrary::Shared().Clear();
@@ -131,24 +148,25 @@ TEST(RecordAudio, AReplaysFootstepsAndColourChangeAreHeardOnTheirFramesAndNothin
     const std::vector<float>& s = recorded.data->samples();
 
     // Each effect starts at the start of its frame's block (plus the
-    // limiter's millisecond); before it, since the last effect, silence.
+    // limiter's millisecond): its sound begins where the clip's own does,
+    // give or take the 2 ms fade-in. Before it, since the last effect, silence.
     const long long delay = ew::Limiter(48000).latencyFrames();
+    const long long total = kFrames * kPerFrame;
     long long quietFrom = 0;
     for (const SoundTap::Played& p : played) {
         SCOPED_TRACE("sound " + std::to_string(p.number) + " on frame " + std::to_string(p.frame));
         const long long at = (p.frame - 1) * kPerFrame + delay;
-        const long long length = std::lround(lengths[p.number] * 48000);
-        ASSERT_GT(length, 0);
-        if (at - 48 >= quietFrom) {
-            // Nothing sounds before it (other sounds have ended), not even in
-            // the millisecond before its frame.
-            EXPECT_LT(Rms(s, quietFrom, at - 1), 1e-6) << "silence before it";
+        const long long length = lengths[p.number];
+        EXPECT_GT(Rms(s, at, at + length), 1e-5) << "heard";
+        if (at >= quietFrom) {
+            EXPECT_LT(Rms(s, quietFrom, at), 1e-6) << "silence before it";
+            const long long heardFrom = Onset(s, at, std::min(at + length, total), 2);
+            EXPECT_GE(heardFrom - at, onsets[p.number] - 2) << "not before its frame";
+            EXPECT_LE(heardFrom - at, onsets[p.number] + 100) << "not after its frame";
         }
-        EXPECT_GT(Rms(s, at, at + 400), 1e-4) << "heard within 8 ms of its frame's start";
-        EXPECT_GT(Rms(s, at, at + std::min(length, 2400LL)), 1e-3) << "and on";
         quietFrom = std::max(quietFrom, at + length + 480);
     }
-    EXPECT_LT(Rms(s, quietFrom, kFrames * kPerFrame), 1e-6) << "silence after the last";
+    EXPECT_LT(Rms(s, quietFrom, total), 1e-6) << "silence after the last";
     fs::remove_all(dir);
 }
 

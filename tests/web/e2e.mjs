@@ -12,6 +12,9 @@
 //   - an unknown ?level is logged and the first test level opens instead;
 //   - a preference set in C++ is in localStorage and survives a reload, and a
 //     refused setItem is logged while the value stays in memory;
+//   - the audio context waits for the first tap, then runs, and what the page
+//     plays is not silent (the level's music); the music and voices are
+//     fetched after the first frame, not with the first download;
 //   - a lost WebGL context comes back and the board is drawn again;
 //   - the service worker is registered and the game starts offline after it.
 // It prints the time to the first frame and the frame rate (DPR 2 and ?dpr=1)
@@ -90,6 +93,11 @@ const heroCell = (page) => page.evaluate(() => {
   const text = Module.ccall('ew_web_query', 'string', ['string'], ['hero-cell']);
   return text ? text.split(' ').map(Number) : null;
 });
+// "state page-level mixer-level voices" (engine/platform/web/WebGame.cpp).
+const audio = (page) => page.evaluate(() => {
+  const [state, page, mixer, voices] = Module.ccall('ew_web_query', 'string', ['string'], ['audio']).split(' ');
+  return { state, page: Number(page), mixer: Number(mixer), voices: Number(voices) };
+});
 const cameraFov = (page) => page.evaluate(() => Module.ccall('ew_web_camera_fov', 'number', [], []));
 // Where the camera shows a world point, in CSS pixels from the canvas's
 // top-left (the game answers in canvas pixels from the bottom-left).
@@ -161,9 +169,45 @@ async function main() {
     const firstFrame = await page.evaluate(() => Module.ccall('ew_web_first_frame_ms', 'number', [], []));
     const fps = await measureFps(page);
     console.log(`# first frame at ${firstFrame.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames per second (DPR 2, 780 x 1688)`);
+    // The sounds the build made, if it made any (a build without them plays nothing).
+    const late = path.join(site, 'emberwick-late.json');
+    const lateFiles = fs.existsSync(late) ? JSON.parse(fs.readFileSync(late, 'utf8')).files.length : 0;
+    const sizes = ['emberwick.data', 'emberwick-late.data'].map((f) => `${f} ${fs.statSync(path.join(site, f)).size} bytes`);
+    console.log(`# first download ${sizes[0]}; fetched after the first frame: ${sizes[1]} (${lateFiles} music and voice files)`);
+    if (lateFiles > 0) {
+      const fetched = await page.evaluate(() => {
+        const entry = performance.getEntriesByType('resource').find((e) => e.name.endsWith('emberwick-late.data'));
+        return entry ? entry.startTime : -1;
+      });
+      check(fetched > firstFrame, 'the music and voices are fetched after the first frame',
+        `fetch at ${fetched.toFixed(0)} ms, first frame at ${firstFrame.toFixed(0)} ms`);
+    }
     const shown = await colours(page, path.join(shots, 'phone.png'));
     check(shown >= 8, 'the picture shows the board, not one colour', `${shown} colours`);
     check(!!(await heroCell(page)), 'the first test level opens with the hero', String(await heroCell(page)));
+
+    // --- Sound: the context waits for the first tap, then plays the level's
+    // music. Nothing here asks the page anything before the tap: a call from
+    // the test counts as a gesture and would let the context start by itself.
+    {
+      const listen = await context.newPage();
+      const listenLog = recordConsole(listen);
+      await listen.goto(`${base}?level=test-walk`);
+      await listenLog.waitFor(/first frame shown/, 20000);
+      if (lateFiles > 0) await listenLog.waitFor(/the music and voices are here/, 20000);
+      const before = await audio(listen);
+      check(before.state === 'suspended', 'the audio context waits for a gesture', before.state);
+      await listen.touchscreen.tap(195, 200);
+      const heard = await poll(() => audio(listen), (a) => a.state === 'running' && (lateFiles === 0 || a.page > 1e-3), 5000);
+      check(heard.state === 'running', 'after the first tap the audio context runs', heard.state);
+      if (lateFiles > 0) {
+        check(heard.page > 1e-3 && heard.voices > 0, 'and what the page plays is not silent (the music)',
+          `level ${heard.page.toFixed(4)}, mixer ${heard.mixer.toFixed(4)}, ${heard.voices} sounds`);
+      } else {
+        console.log('# no sound content in this build: the output level is not checked');
+      }
+      await listen.close();
+    }
 
     // --- Play on the phone: a tap walks the raccoon, a pinch zooms and springs back.
     // test-ghost-bridge: the hero's entry step ends on the first cell of the
@@ -237,7 +281,9 @@ async function main() {
         check(after >= 30.1 - 1e-3 && after <= 69.9 + 1e-3 && pinch.settle(after), 'after the lift the view springs back into 30.1..69.9',
           `${during.toFixed(1)} -> ${after.toFixed(1)} degrees`);
       }
-      const errors = playLog.lines.filter((l) => /pageerror|error/i.test(l) && !/favicon/.test(l));
+      // A build without sound content reports each missing sound file; that is all right here.
+      const errors = playLog.lines.filter((l) => /pageerror|error/i.test(l) && !/favicon/.test(l) &&
+        !(lateFiles === 0 && /audio: no sound file/.test(l)));
       check(errors.length === 0, 'the level plays without errors in the log', errors[0] || '');
       await play.close();
     }

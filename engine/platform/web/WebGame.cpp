@@ -1,12 +1,20 @@
 #include "engine/platform/web/WebGame.h"
 
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
 #include <memory>
 
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/web/InputEcho.h"
 #include "engine/platform/web/LocalStoragePreferenceStorage.h"
+#include "engine/platform/web/WebAudioDevice.h"
+#include "engine/platform/web/WebHooks.h"
+#include "engine/platform/web/WebLateAssets.h"
 #include "engine/platform/web/WebPageOptions.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/prefs/PreferenceFlusher.h"
@@ -28,18 +36,51 @@ constexpr const char* kAssetRoot = "/assets";
 
 struct WebGameState {
     PreferenceStore prefs{std::make_unique<LocalStoragePreferenceStorage>()};
+    std::unique_ptr<WebAudioDevice> sound;
     World world;
     WebPlatform platform;
 };
 
+WebGameState* gGame = nullptr;
+AfterFrame gAfterFrame = nullptr;
+
+// For the browser test: "state page-level mixer-level voices", e.g.
+// "running 0.0412 0.0398 1": the audio context's state, the RMS of what the
+// page plays (its analyser) and of the mixer's last block, and the sounds
+// playing.
+std::string AudioReadout() {
+    const AudioSystem* audio = gGame ? gGame->world.FindSystem<AudioSystem>() : nullptr;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.4f %.4f %d", WebAudioDevice::State().c_str(),
+                  WebAudioDevice::OutputLevel(), audio ? static_cast<double>(audio->outputRms()) : 0.0,
+                  audio ? audio->playingVoices() : 0);
+    return text;
+}
+
+// Once the first frame is out, the music and voices are fetched.
+void FetchLateAssets(void*) {
+    WebLateAssets::Fetch([](bool ok) { AudioClipLibrary::Shared().ArrivedLater(ok); });
+}
+
+void AfterWebFrame(World& world, long long framesDone) {
+    if (framesDone == 1) emscripten_async_call(&FetchLateAssets, nullptr, 0);
+    if (gAfterFrame) gAfterFrame(world, framesDone);
+}
+
 WebGameState& Start(const WebPageOptions& options) {
     auto* game = new WebGameState();
+    gGame = game;
     SetPrefs(&game->prefs);
     World& world = game->world;
     world.System<InputSystem>();
     if (options.echoInput) world.System<InputEcho>();
     world.System<RenderSystem>();
     world.System<PreferenceFlusher>();
+    // The mixer plays into Web Audio; music and voices come after the first frame.
+    game->sound = WebAudioDevice::Open();
+    if (game->sound) world.System<AudioSystem>().SetDevice(game->sound.get());
+    AudioClipLibrary::Shared().ExpectLater(WebLateAssets::Folders());
+    AddWebQuery("audio", &AudioReadout);
     return *game;
 }
 
@@ -51,7 +92,8 @@ int Show(WebGameState& game, const WebPageOptions& options, AfterFrame afterFram
     if (!game.platform.Open(platformOptions)) return 1;
     if (options.samples >= 0) game.platform.device()->SetScreenSamples(options.samples);
     game.platform.Attach(game.world);
-    game.platform.Run(game.world, afterFrame);
+    gAfterFrame = afterFrame;
+    game.platform.Run(game.world, &AfterWebFrame);
     return 0;
 }
 

@@ -21,6 +21,11 @@
 //   int main() { return ew::RunWebGame(&StartGame, &AfterFrame); }   // void AfterFrame(ew::World&, long
 //   long)
 //
+// The world plays its sound into Web Audio (WebAudioDevice, resumed by the
+// first tap or click), and after the first frame the music and voices are
+// fetched (WebLateAssets); the page's read-out "audio" (WebHooks.h) tells
+// the audio context's state and the output level.
+//
 // RunWebGame returns at once (0) and the frames go on: the world, the store
 // and the platform live as long as the page. It returns 1 (logged) when the
 // page has no WebGL2. A level that cannot be loaded is logged and the first

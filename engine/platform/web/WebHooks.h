@@ -12,6 +12,8 @@
 //        -> "px py depth": where the main camera shows that world point, in
 //           canvas pixels from the bottom-left, y up (as Input reports touches)
 //
+//   Module.ccall('ew_web_query', 'string', ['string'], ['audio'])
+//        -> "state page-level mixer-level voices" (see WebGame.cpp), e.g. "running 0.0412 0.0398 1"
 //   Module.ccall('ew_web_query', 'string', ['string'], ['hero-cell'])
 //        -> the answer of a read-out the game added with ew::AddWebQuery
 //           (the engine cannot know the game's objects); "" for an unknown name
