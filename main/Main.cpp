@@ -401,6 +401,12 @@ int main(int argc, char** argv) {
     world.System<ew::RenderSystem>().SetSkipUnchanged(options.pacing);
     if (options.headless) {
         // The sound runs on the frame clock: the same every run.
+        if (!options.recordAudio.empty()) {
+            // The folder it goes in is made if need be (out/ in a fresh checkout).
+            std::error_code made;
+            const fs::path parent = fs::path(options.recordAudio).parent_path();
+            if (!parent.empty()) fs::create_directories(parent, made);
+        }
         if (!options.recordAudio.empty() && !headlessSound.RecordTo(options.recordAudio)) {
             std::fprintf(stderr, "emberwick: %s\n", headlessSound.error().c_str());
             return 1;

@@ -10,13 +10,16 @@ namespace ew {
 
 namespace {
 
-// Cubic Hermite (Catmull-Rom) through four neighbouring samples; t in 0..1
-// between x0 and x1. At t = 0 it gives x0 exactly.
-inline float Hermite(float xm1, float x0, float x1, float x2, float t) {
-    const float c1 = 0.5f * (x1 - xm1);
-    const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
-    const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
-    return ((c3 * t + c2) * t + c1) * t + x0;
+// Cubic Hermite (Catmull-Rom) interpolation through four neighbouring
+// samples x[-1], x0, x1, x2, as the weight of each at t in 0..1 between x0
+// and x1 (one set of weights serves both channels). At t = 0 the weights are
+// exactly 0, 1, 0, 0.
+inline void HermiteWeights(float t, float* w) {
+    const float t2 = t * t, t3 = t2 * t;
+    w[0] = 0.5f * (-t3 + 2.0f * t2 - t);
+    w[1] = 0.5f * (3.0f * t3 - 5.0f * t2) + 1.0f;
+    w[2] = 0.5f * (-3.0f * t3 + 4.0f * t2 + t);
+    w[3] = 0.5f * (t3 - t2);
 }
 
 constexpr std::uint32_t kIndexBits = 32;
@@ -186,13 +189,14 @@ bool Mixer::RenderVoice(Voice& v, int frames) {
             Pull(v, src, -v.carried);
         }
         if (need > kept) Pull(v, src + 2 * kept, need - kept);
-        for (int k = 0; k < frames; ++k) {
-            const double p = v.frac + k * v.step;
+        double p = v.frac;
+        for (int k = 0; k < frames; ++k, p += v.step) {
             const int i = static_cast<int>(p);
-            const float t = static_cast<float>(p - i);
             const float* x = src + 2 * i;
-            out[2 * k] = Hermite(x[0], x[2], x[4], x[6], t);
-            out[2 * k + 1] = Hermite(x[1], x[3], x[5], x[7], t);
+            float w[4];
+            HermiteWeights(static_cast<float>(p - i), w);
+            out[2 * k] = w[0] * x[0] + w[1] * x[2] + w[2] * x[4] + w[3] * x[6];
+            out[2 * k + 1] = w[0] * x[1] + w[1] * x[3] + w[2] * x[5] + w[3] * x[7];
         }
         const double next = v.frac + frames * v.step;
         const int advance = static_cast<int>(std::floor(next));
