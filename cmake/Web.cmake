@@ -59,9 +59,10 @@ function(ew_web_executable target)
         "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
         "SHELL:--preload-file ${EW_GENERATED_ASSET_DIR}@/assets"
         "SHELL:--exclude-file */audio/music/*" "SHELL:--exclude-file */audio/voices/*")
-    # Relink when an asset changes.
+    # Relink when an asset changes, or a sound the build makes (its files
+    # do not exist yet when this is configured; cmake/SoundContent.cmake names them).
     file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${ew_sound_outputs})
     ew_web_late_package(${target})
 endfunction()
 
