@@ -16,9 +16,9 @@ namespace {
 // exactly 0, 1, 0, 0.
 inline void HermiteWeights(float t, float* w) {
     const float t2 = t * t, t3 = t2 * t;
-    w[0] = 0.5f * (-t3 + 2.0f * t2 - t);
-    w[1] = 0.5f * (3.0f * t3 - 5.0f * t2) + 1.0f;
-    w[2] = 0.5f * (-3.0f * t3 + 4.0f * t2 + t);
+    w[0] = t2 - 0.5f * (t3 + t);
+    w[1] = (1.5f * t3 + 1.0f) - 2.5f * t2;
+    w[2] = (0.5f * t + 2.0f * t2) - 1.5f * t3;
     w[3] = 0.5f * (t3 - t2);
 }
 
@@ -179,8 +179,10 @@ bool Mixer::RenderVoice(Voice& v, int frames) {
         Pull(v, out, frames);
         v.consumed += frames;
     } else {
+        // x[-1] .. x[2] around the last position, and one frame spare for the
+        // rounding of float positions.
         const double lastPos = v.frac + (frames - 1) * v.step;
-        const int need = static_cast<int>(std::floor(lastPos)) + 4;
+        const int need = static_cast<int>(std::floor(lastPos)) + 5;
         float* src = source_.data();
         const int kept = std::max(v.carried, 0);
         std::memcpy(src, v.carry.data(), sizeof(float) * 2 * static_cast<std::size_t>(std::min(kept, need)));
@@ -189,14 +191,19 @@ bool Mixer::RenderVoice(Voice& v, int frames) {
             Pull(v, src, -v.carried);
         }
         if (need > kept) Pull(v, src + 2 * kept, need - kept);
-        double p = v.frac;
-        for (int k = 0; k < frames; ++k, p += v.step) {
+        // Within a block positions stay below a few thousand frames, where a
+        // float is exact to a millionth of a frame.
+        const float step = static_cast<float>(v.step);
+        const float start = static_cast<float>(v.frac);
+        for (int k = 0; k < frames; ++k) {
+            const float p = start + static_cast<float>(k) * step;
             const int i = static_cast<int>(p);
             const float* x = src + 2 * i;
             float w[4];
-            HermiteWeights(static_cast<float>(p - i), w);
-            out[2 * k] = w[0] * x[0] + w[1] * x[2] + w[2] * x[4] + w[3] * x[6];
-            out[2 * k + 1] = w[0] * x[1] + w[1] * x[3] + w[2] * x[5] + w[3] * x[7];
+            HermiteWeights(p - static_cast<float>(i), w);
+            // Summed in pairs: two short chains instead of one long one.
+            out[2 * k] = (w[0] * x[0] + w[1] * x[2]) + (w[2] * x[4] + w[3] * x[6]);
+            out[2 * k + 1] = (w[0] * x[1] + w[1] * x[3]) + (w[2] * x[5] + w[3] * x[7]);
         }
         const double next = v.frac + frames * v.step;
         const int advance = static_cast<int>(std::floor(next));

@@ -90,8 +90,8 @@ private:
         std::int64_t pulled = 0;     // source frames read so far (all loops)
         std::int64_t passStart = 0;  // `pulled` when the clip last started over
         std::int64_t endFrame = -1;  // source frames in all, once the reader has ended
-        // The frames from consumed - 1 on (resampled voices keep up to 4 between blocks).
-        std::array<float, 8> carry{};
+        // The frames from consumed - 1 on (resampled voices keep up to 5 between blocks).
+        std::array<float, 10> carry{};
         int carried = 0;
         float gain = 0.0f, target = 0.0f, rampStep = 0.0f;
         int rampLeft = 0;
