@@ -354,6 +354,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<ew::ScriptedInputSource> script;
     ew::HeadlessAudioDevice headlessSound;
     std::unique_ptr<ew::SdlAudioDevice> sound;
+    // The player's settings (the user's data folder), read by the canvas as it
+    // is made; "LowPower" 1 holds 30 frames a second on devices that tire at
+    // the display's rate. Headless runs leave the player's file alone, so
+    // tests and recordings are the same on every machine.
+    std::unique_ptr<ew::PreferenceStore> prefs;
+    if (!options.headless) {
+        prefs = std::make_unique<ew::PreferenceStore>(std::make_unique<ew::FilePreferenceStorage>());
+        ew::SetPrefs(prefs.get());
+    }
     ew::World world;
     world.System<ew::InputSystem>();
     world.System<ew::RenderSystem>().SetShadows(options.shadows);
@@ -443,16 +452,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The player's settings (the user's data folder); "LowPower" 1 holds 30
-    // frames a second on devices that tire at the display's rate.
-    ew::PreferenceStore prefs(std::make_unique<ew::FilePreferenceStorage>());
-    ew::SetPrefs(&prefs);
     ew::SdlPlatform platform;
     ew::SdlPlatform::Options windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
-    windowOptions.lowPower = options.lowPower || prefs.GetInt("LowPower", 0) != 0;
+    windowOptions.lowPower = options.lowPower || prefs->GetInt("LowPower", 0) != 0;
     windowOptions.idleSleep = options.pacing;
     if (!platform.Open(windowOptions)) {
         std::fprintf(stderr, "emberwick: no window (try --headless, or SDL_VIDEODRIVER=offscreen)\n");
