@@ -16,6 +16,10 @@ void Random::InitState(std::uint32_t seed) {
     Generator().seed(seed);
 }
 
+void Random::Reset() {
+    Generator().seed(kDefaultSeed);
+}
+
 std::uint32_t Random::NextUInt() {
     return static_cast<std::uint32_t>(Generator()());
 }

@@ -14,6 +14,9 @@ namespace ew {
 class Random {
 public:
     static void InitState(std::uint32_t seed);
+    // Back to the seed the program starts with, so a run begun later draws
+    // what a fresh program would.
+    static void Reset();
     // Ints: min inclusive, max exclusive; returns min when max <= min.
     static int Range(int min, int max);
     // Floats: both ends inclusive.

@@ -25,6 +25,7 @@
 #include "engine/audio/ClipFile.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -33,6 +34,7 @@
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
 #include "main/GameStart.h"
+#include "tests/game/HeroBoardFixture.h"
 #include "tests/support/StandInSounds.h"
 
 namespace {
@@ -93,8 +95,12 @@ TEST(RecordAudio, AReplaysFootstepsAndColourChangeAreHeardOnTheirFramesAndNothin
     std::map<int, long long> lengths, onsets;  // in sample frames
     {
         ew::LogCapture quiet;
-        GameManager::CanvasGame.Reset();
+        // What earlier tests left in the shared state, a fresh process lacks.
+        HeroBoard::ResetGameManager();
         ew::Input::Reset();
+        // The footfalls pick their variant at random: draw what the game,
+        // a fresh process, draws.
+        ew::Random::Reset();
         auto script = ew::ScriptedInputSource::LoadFile(replay);
         ASSERT_TRUE(script);
         ew::World world;
