@@ -30,6 +30,7 @@ enum class FieldKind {
     Int,
     Float,
     String,
+    Vec2,
     Vec3,
     Rgba,
     Enum,
@@ -67,6 +68,7 @@ public:
     void Add(std::string_view name, int& member) { Plain(name, FieldKind::Int, &member); }
     void Add(std::string_view name, float& member) { Plain(name, FieldKind::Float, &member); }
     void Add(std::string_view name, std::string& member) { Plain(name, FieldKind::String, &member); }
+    void Add(std::string_view name, Vector2& member) { Plain(name, FieldKind::Vec2, &member); }
     void Add(std::string_view name, Vector3& member) { Plain(name, FieldKind::Vec3, &member); }
     void Add(std::string_view name, Color& member) { Plain(name, FieldKind::Rgba, &member); }
     void Add(std::string_view name, std::vector<int>& member) { Plain(name, FieldKind::IntList, &member); }

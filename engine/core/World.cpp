@@ -456,7 +456,8 @@ void World::RunFixedStep() {
     ++clock_.fixedStepCount;
     RunPendingStarts();
     RunPass([](Behaviour& b) { b.FixedUpdate(); });
-    for (EngineSystem* system : systems_)
+    frameSystems_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* system : frameSystems_)
         system->FixedStep(*this);
     routines_.RunFixedPass();
     clock_.inFixedStep = false;
@@ -471,7 +472,10 @@ void World::Frame(double realDeltaSeconds) {
     clock_.unscaledTime += frameDelta;
     clock_.deltaTime = frameDelta * clock_.timeScale;
 
-    for (EngineSystem* system : systems_)
+    // Each pass walks a copy: a system made during a pass (a canvas enabled
+    // by a scene load makes the interface's) must not move the list under it.
+    frameSystems_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* system : frameSystems_)
         system->BeginFrame(*this);
 
     // A tiny tolerance keeps steps from slipping a frame through rounding
@@ -488,19 +492,22 @@ void World::Frame(double realDeltaSeconds) {
     RunPass([](Behaviour& b) { b.Update(); });
     routines_.RunFramePass();
 
-    for (EngineSystem* system : systems_)
+    frameSystems_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* system : frameSystems_)
         system->Animate(*this, static_cast<float>(clock_.deltaTime));
 
     RunPendingStarts();
     RunPass([](Behaviour& b) { b.LateUpdate(); });
-    for (EngineSystem* system : systems_)
+    frameSystems_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* system : frameSystems_)
         system->Render(*this);
     routines_.RunEndOfFramePass();
 
     ProcessDestroys();
     routines_.Compact();
     CompactLists();
-    for (EngineSystem* system : systems_)
+    frameSystems_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* system : frameSystems_)
         system->EndFrame(*this);
 }
 

@@ -146,7 +146,8 @@ private:
     Kind kind_;
     FrameClock clock_;
     RoutineScheduler routines_;
-    std::vector<EngineSystem*> systems_;  // sorted by Order(), stable
+    std::vector<EngineSystem*> systems_;       // sorted by Order(), stable
+    std::vector<EngineSystem*> frameSystems_;  // the list a frame pass walks
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where destroyed
     std::size_t liveObjects_ = 0;

@@ -322,8 +322,17 @@ void RenderSystem::Render(World& world) {
     drewLastFrame_ = true;
     ++framesDrawn_;
     device_->BeginFrame();
-    for (std::size_t i = 0; i < cameraOrder_.size(); ++i)
+    drewScreen_ = false;
+    for (std::size_t i = 0; i < cameraOrder_.size(); ++i) {
         device_->Render(cameraFrames_[i]);
+        if (!cameraOrder_[i]->targetTexture) drewScreen_ = true;
+    }
+    // The interface over the scene; on a screen no camera drew (a menu
+    // without a 3D view) it clears the picture first.
+    if (interface_ && (!interface_->empty() || !drewScreen_)) {
+        interface_->clearScreen = !drewScreen_;
+        device_->RenderInterface(*interface_);
+    }
 }
 
 bool RenderSystem::ReadPixels(const RenderTexture* target, Image& out) {

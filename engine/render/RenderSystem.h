@@ -37,7 +37,8 @@
 // material version, the time when a shader shows it, Redraw requests) is
 // compared with the last drawn frame's. drewLastFrame() tells the platform
 // whether there is a new picture to show. SetSkipUnchanged(false) draws
-// every frame, as before.
+// every frame, as before. The interface (SetInterface) is drawn last, over
+// every drawn frame; it asks for a redraw itself when it changes.
 
 #include <cstdint>
 #include <vector>
@@ -94,6 +95,13 @@ public:
     // The last camera's frame of the last render point (or of BuildFrame's
     // own frame when nothing was rendered yet).
     const RenderFrame& lastFrame() const { return cameraCount_ ? cameraFrames_[cameraCount_ - 1] : frame_; }
+    // The interface, drawn over the cameras' pictures whenever a frame is
+    // drawn (the UiSystem hands its list over before the render point and
+    // asks for a redraw when it changed); nullptr for none. Not owned.
+    void SetInterface(UiDrawList* list) { interface_ = list; }
+    // Whether a camera drew the screen in the last drawn frame (else the
+    // interface clears it first).
+    bool drewScreen() const { return drewScreen_; }
     // Reads the last picture of the main camera's view (see RenderDevice).
     bool ReadPixels(const RenderTexture* target, Image& out);
 
@@ -139,6 +147,8 @@ private:
     void FitShadow(RenderFrame& frame) const;
 
     RenderDevice* device_ = nullptr;
+    bool drewScreen_ = false;
+    UiDrawList* interface_ = nullptr;
     bool instancing_ = true;
     bool shadows_ = true;
     bool staticMerging_ = true;

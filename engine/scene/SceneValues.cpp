@@ -159,6 +159,14 @@ std::string ReadSceneVector(const SceneTokens& t, std::size_t begin, std::size_t
     return {};
 }
 
+std::string ReadSceneVector2(const SceneTokens& t, std::size_t begin, std::size_t end, Vector2& out) {
+    std::vector<float> v;
+    if (!ReadNumbers(t, begin, end, v).empty() || v.size() != 2)
+        return "wants two numbers x y" + Got(t, begin, end);
+    out = Vector2(v[0], v[1]);
+    return {};
+}
+
 std::string ReadSceneColor(const SceneTokens& t, std::size_t begin, std::size_t end, Color& out) {
     if (end - begin == 1 && t[begin].kind == Kind::Word) {
         const std::string& w = t[begin].text;
@@ -196,6 +204,8 @@ std::string AssignSceneField(const FieldEntry& entry, const SceneTokens& t, std:
             return named(ReadSceneInt(t, begin, end, *static_cast<int*>(entry.target)));
         case FieldKind::Float:
             return named(ReadSceneFloat(t, begin, end, *static_cast<float*>(entry.target)));
+        case FieldKind::Vec2:
+            return named(ReadSceneVector2(t, begin, end, *static_cast<Vector2*>(entry.target)));
         case FieldKind::Vec3:
             return named(ReadSceneVector(t, begin, end, *static_cast<Vector3*>(entry.target)));
         case FieldKind::Rgba:

@@ -40,6 +40,7 @@ std::string ReadSceneBool(const SceneTokens& t, std::size_t begin, std::size_t e
 std::string ReadSceneInt(const SceneTokens& t, std::size_t begin, std::size_t end, int& out);
 std::string ReadSceneFloat(const SceneTokens& t, std::size_t begin, std::size_t end, float& out);
 std::string ReadSceneVector(const SceneTokens& t, std::size_t begin, std::size_t end, Vector3& out);
+std::string ReadSceneVector2(const SceneTokens& t, std::size_t begin, std::size_t end, Vector2& out);
 std::string ReadSceneColor(const SceneTokens& t, std::size_t begin, std::size_t end, Color& out);
 
 // Writes a value into the field `entry` describes. References are not looked

@@ -1,7 +1,8 @@
 #pragma once
-// UiComponents: registers the interface layer's component types (for now
-// UiHitArea) with a ComponentRegistry under their class names, so scene and
-// prefab files can give widgets their hit rectangles:
+// UiComponents: registers the interface layer's component types with a
+// ComponentRegistry, so scene and prefab files lay panels out with them:
+// Canvas, RectTransform, CanvasGroup, SafeArea, Image (ew::UiImage),
+// RawImage, Text, Button, Slider, Toggle.
 //
 //   ew::RegisterUiComponents(registry);
 //

@@ -3,9 +3,9 @@
 // turns.
 #include <gtest/gtest.h>
 
-#include "engine/ui/UiHitArea.h"
 #include "game/Layers.h"
 #include "tests/game/HeroBoardFixture.h"
+#include "tests/support/UiTestScreen.h"
 
 namespace {
 
@@ -160,12 +160,12 @@ TEST_F(HeroMove, TapThroughTheInterfaceDoesNothing) {
     board.world.DestroyImmediate(panel);
     board.Tap(0.0f, -2.0f);
     const ew::Vector3 at = GameManager::MobileTouchPos;
-    auto& area = board.world.CreateObject("Button").AddComponent<ew::UiHitArea>();
-    area.SetRect(at.x - 10.0f, at.y - 10.0f, 20.0f, 20.0f);
+    ew::GameObject& area =
+        UiTestScreen::Rect(board.world, at.x - 10.0f, at.y - 10.0f, 20.0f, 20.0f, "Button");
     board.Fixed(20);
     EXPECT_EQ(board.HeroPos().z, 0.0f);
 
-    board.world.DestroyImmediate(area.gameObject());
+    board.world.DestroyImmediate(area);
     board.Tap(0.0f, -2.0f);
     board.Settle();
     EXPECT_EQ(board.HeroPos().z, -2.0f) << "the same tap without the interface walks";

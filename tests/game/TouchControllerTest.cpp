@@ -10,10 +10,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/UiHitArea.h"
 #include "game/CanvasCalls.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "tests/support/UiTestScreen.h"
 #include "ui/TouchController.h"
 
 namespace {
@@ -187,7 +187,7 @@ TEST_F(TouchControllerTest, TapOrDiagonalStrokeWalksTowardWhereTheFingerLifted) 
 }
 
 TEST_F(TouchControllerTest, TouchOnTheInterfaceIsNoBoardGesture) {
-    world.CreateObject("Hint button").AddComponent<ew::UiHitArea>().SetRect(0.0f, 0.0f, 200.0f, 200.0f);
+    UiTestScreen::Rect(world, 0.0f, 0.0f, 200.0f, 200.0f, "Hint button");
 
     Stroke({100.0f, 100.0f}, {100.0f, 100.0f});  // a tap on it
     EXPECT_FALSE(touch->touchBegun());
@@ -318,7 +318,7 @@ TEST_F(TouchControllerTest, OutsidePlayNothingReactsNotEvenTheSpringBack) {
 // What the per-frame rules leave open, made sound: a touch start never pairs
 // with the end of another touch.
 TEST_F(TouchControllerTest, GestureNeverSpansTwoTouches) {
-    world.CreateObject("Amulet").AddComponent<ew::UiHitArea>().SetRect(0.0f, 0.0f, 200.0f, 200.0f);
+    UiTestScreen::Rect(world, 0.0f, 0.0f, 200.0f, 200.0f, "Amulet");
 
     // Begun in play, lifted during a dialog; the next finger begins in the
     // dialog and lifts in play.

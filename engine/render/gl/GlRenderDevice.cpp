@@ -33,6 +33,7 @@ namespace {
     X(PFNGLDEPTHMASKPROC, DepthMask)                                           \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                           \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                           \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                           \
     X(PFNGLCULLFACEPROC, CullFace)                                             \
     X(PFNGLFRONTFACEPROC, FrontFace)                                           \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                   \
@@ -93,6 +94,7 @@ namespace {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                       \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                         \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                   \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                   \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                   \
     X(PFNGLFINISHPROC, Finish)
 
@@ -152,6 +154,7 @@ const std::map<std::string, ShaderInfo>& Shaders() {
         {"Particles", {"particles.vert", "particles.frag", false, Blend::Additive, false}},
         {"_Sky", {"sky.vert", "sky.frag", false, Blend::Opaque, false}},
         {"_Shadow", {"shadow.vert", "shadow.frag", false, Blend::Opaque, true}},
+        {"_Ui", {"ui.vert", "ui.frag", false, Blend::Alpha, false}},
     };
     return shaders;
 }
@@ -224,6 +227,13 @@ struct Target {
     bool valid = false;
 };
 
+struct GpuTexture {
+    GLuint name = 0;
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+};
+
 constexpr GLuint kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3, kAttribModel = 4,
                  kAttribInstanceColor = 8, kAttribLights = 9, kAttribSurface = 10;
 
@@ -252,6 +262,10 @@ struct GlRenderDevice::Impl {
     std::uint64_t shadowContents = 0;
     std::uint64_t frameSerial = 0;
     std::set<std::string> warned;
+    // The interface's textures (atlases, glyphs), its quad buffers and a
+    // white texel for untextured quads.
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, whiteTexture = 0;
 
     void WarnOnce(const std::string& key, const std::string& message) {
         if (warned.insert(key).second) Log::Error(message);
@@ -662,7 +676,76 @@ struct GlRenderDevice::Impl {
         }
     }
 
+    GLuint UploadTexture(const Texture& texture) {
+        GpuTexture& gpu = textures[texture.id()];
+        gpu.lastUsed = frameSerial;
+        if (gpu.name && gpu.version == texture.version()) return gpu.name;
+        const bool fresh = !gpu.name || gpu.width != texture.width() || gpu.height != texture.height();
+        if (!gpu.name) gl.GenTextures(1, &gpu.name);
+        gl.BindTexture(GL_TEXTURE_2D, gpu.name);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool red = texture.format() == TextureFormat::R8;
+        if (fresh) {
+            gl.TexImage2D(GL_TEXTURE_2D, 0, red ? GL_R8 : GL_RGBA8, texture.width(), texture.height(), 0,
+                          red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        } else {
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(),
+                             red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
+        }
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gpu.version = texture.version();
+        gpu.width = texture.width();
+        gpu.height = texture.height();
+        return gpu.name;
+    }
+
+    GLuint WhiteTexture() {
+        if (whiteTexture) return whiteTexture;
+        const unsigned char white[4] = {255, 255, 255, 255};
+        gl.GenTextures(1, &whiteTexture);
+        gl.BindTexture(GL_TEXTURE_2D, whiteTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return whiteTexture;
+    }
+
+    GLuint TextureFor(const UiDrawCommand& command) {
+        if (command.texture) return UploadTexture(*command.texture);
+        if (command.renderTexture) {
+            auto it = targets.find(command.renderTexture->id());
+            // A target nothing has drawn into yet shows as nothing.
+            return it != targets.end() && it->second.valid ? it->second.texture : 0;
+        }
+        return WhiteTexture();
+    }
+
+    void EnsureUiBuffers() {
+        if (uiVao) return;
+        gl.GenVertexArrays(1, &uiVao);
+        gl.GenBuffers(1, &uiVbo);
+        gl.GenBuffers(1, &uiIbo);
+        gl.BindVertexArray(uiVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, x)));
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, u)));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(UiVertex, r)));
+        gl.EnableVertexAttribArray(3);
+        gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, sdfEdge)));
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    }
+
     void Forget() {
+        textures.clear();
+        uiVao = uiVbo = uiIbo = whiteTexture = 0;
         programs.clear();
         meshes.clear();
         targets.clear();
@@ -691,6 +774,12 @@ struct GlRenderDevice::Impl {
         if (skyVao) gl.DeleteVertexArrays(1, &skyVao);
         if (shadowFbo) gl.DeleteFramebuffers(1, &shadowFbo);
         if (shadowTexture) gl.DeleteTextures(1, &shadowTexture);
+        for (auto& [id, t] : textures)
+            gl.DeleteTextures(1, &t.name);
+        if (whiteTexture) gl.DeleteTextures(1, &whiteTexture);
+        if (uiVao) gl.DeleteVertexArrays(1, &uiVao);
+        if (uiVbo) gl.DeleteBuffers(1, &uiVbo);
+        if (uiIbo) gl.DeleteBuffers(1, &uiIbo);
         Forget();
     }
 };
@@ -747,6 +836,14 @@ void GlRenderDevice::BeginFrame() {
             d.gl.DeleteBuffers(1, &it->second.ibo);
             if (it->second.surfaceVbo) d.gl.DeleteBuffers(1, &it->second.surfaceVbo);
             it = d.meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = d.textures.begin(); it != d.textures.end();) {
+        if (d.frameSerial > it->second.lastUsed + 300) {
+            d.gl.DeleteTextures(1, &it->second.name);
+            it = d.textures.erase(it);
         } else {
             ++it;
         }
@@ -869,6 +966,65 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
         gl.BlitFramebuffer(0, 0, target->width, target->height, 0, 0, target->width, target->height,
                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderDevice::RenderInterface(const UiDrawList& list) {
+    Impl& d = *impl_;
+    if (!d.ready || (list.empty() && !list.clearScreen)) return;
+    Gl& gl = d.gl;
+    ++d.frameSerial;
+    RenderView screenView;
+    screenView.width = list.width;
+    screenView.height = list.height;
+    Target* target = d.TargetFor(screenView);
+    if (!target) return;
+    // Over the resolved picture: glyph edges are smoothed by their shader,
+    // so the interface needs no multisampling.
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    gl.Viewport(0, 0, target->width, target->height);
+    if (list.clearScreen) {
+        gl.ClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    Program& p = d.GetProgram("_Ui");
+    if (p.failed || list.empty()) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    gl.UseProgram(p.id);
+    gl.Uniform2f(p.Location("u_ScreenSize"), static_cast<float>(target->width),
+                 static_cast<float>(target->height));
+    gl.Uniform1i(p.Location("u_Texture"), 0);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_BLEND);
+    // The picture's alpha stays opaque, so screenshots show what the window shows.
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    d.EnsureUiBuffers();
+    gl.BindVertexArray(d.uiVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                  list.vertices.data(), GL_STREAM_DRAW);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                  GL_STREAM_DRAW);
+    gl.ActiveTexture(GL_TEXTURE0);
+    for (const UiDrawCommand& command : list.commands) {
+        if (command.indexCount == 0) continue;
+        const GLuint texture = d.TextureFor(command);
+        if (!texture) continue;
+        gl.BindTexture(GL_TEXTURE_2D, texture);
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                        Offset(command.firstIndex * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += command.indexCount / 3;
+    }
+    gl.BindVertexArray(0);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -19,7 +19,8 @@
 // moved since it was last drawn (a board at rest reuses it); the opaque
 // draws come near to far, then the sky fills what they left open, then the
 // transparent draws; each pixel lights itself with its instance's point
-// lights only.
+// lights only. The interface comes last (RenderInterface), straight onto the
+// resolved picture, one draw call per texture run of its list.
 //
 // Every GL object is made on first use from data kept on the CPU (meshes,
 // embedded shader sources, target descriptions), so after a lost context
@@ -52,6 +53,7 @@ public:
 
     void BeginFrame() override;
     void Render(const RenderFrame& frame) override;
+    void RenderInterface(const UiDrawList& list) override;
     bool ReadPixels(const RenderTexture* target, Image& out) override;
     // Copies the screen's picture to the window, scaled to its size.
     void Present(int windowWidth, int windowHeight);

@@ -1,0 +1,279 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Redraw.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiScreen.h"
+
+namespace ew {
+
+UiSystem::UiSystem(World& world) : world_(world) {}
+
+void UiSystem::Add(Canvas& canvas) {
+    Remove(canvas);
+    canvases_.emplace_back(canvas);
+    // Pointers and navigation come with the first canvas.
+    world_.System<EventSystem>();
+}
+
+void UiSystem::Remove(Canvas& canvas) {
+    std::erase_if(canvases_, [&canvas](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+std::size_t UiSystem::canvasCount() const {
+    return static_cast<std::size_t>(std::count_if(canvases_.begin(), canvases_.end(),
+                                                  [](const Ref<Canvas>& c) { return c.get() != nullptr; }));
+}
+
+void UiSystem::AddSelectable(Selectable& selectable) {
+    RemoveSelectable(selectable);
+    selectableRefs_.emplace_back(selectable);
+}
+
+void UiSystem::RemoveSelectable(Selectable& selectable) {
+    std::erase_if(selectableRefs_,
+                  [&selectable](const Ref<Selectable>& s) { return !s || s.get() == &selectable; });
+}
+
+const std::vector<Selectable*>& UiSystem::selectables() {
+    selectables_.clear();
+    for (const Ref<Selectable>& s : selectableRefs_)
+        if (Selectable* p = s.get()) selectables_.push_back(p);
+    return selectables_;
+}
+
+void UiSystem::BeginFrame(World& /*world*/) {
+    Layout();
+}
+
+void UiSystem::Layout() {
+    ordered_.clear();
+    for (const Ref<Canvas>& c : canvases_) {
+        Canvas* canvas = c.get();
+        if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) ordered_.push_back(canvas);
+    }
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    elements_.clear();
+    canvasRanges_.clear();
+    const auto w = static_cast<float>(UiScreen::Width()), h = static_cast<float>(UiScreen::Height());
+    for (Canvas* canvas : ordered_) {
+        const float scale = canvas->ScaleFor(w, h);
+        canvas->SetScaleFactor(scale);
+        const std::size_t first = elements_.size();
+        LayoutBranch(canvas->transform(), UiRect{0, 0, w, h}, Affine2{}, scale, 1.0f, true, true);
+        canvasRanges_.emplace_back(first, elements_.size());
+    }
+    // Looks follow what can be used now (a group switched off, a disabled button).
+    for (Selectable* s : selectables())
+        s->UpdateLook();
+}
+
+void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine2& parentToScreen,
+                            float scale, float alpha, bool blocks, bool root) {
+    GameObject& object = t.gameObject();
+    if (!object.activeInHierarchy()) return;
+    RectTransform* rt = object.GetComponent<RectTransform>();
+    UiRect rect = parentRect;
+    if (root) {
+        // A root canvas covers the screen whatever its RectTransform says.
+    } else if (SafeArea* safe = object.GetComponent<SafeArea>(); safe && safe->enabled()) {
+        // The safe area is on the screen; bring its corners into the parent's frame.
+        bool ok = false;
+        const Affine2 toParent = parentToScreen.Inverse(ok);
+        const UiRect s = UiScreen::SafeArea();
+        const Vector2 a = ok ? toParent.Apply(Vector2(s.x, s.y)) : Vector2(s.x, s.y);
+        const Vector2 b = ok ? toParent.Apply(Vector2(s.xMax(), s.yMax())) : Vector2(s.xMax(), s.yMax());
+        rect = UiRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    } else if (rt) {
+        rect = rt->Compute(parentRect, scale);
+    }
+    // The object's own turn and scale, about its pivot (not a root canvas's).
+    Affine2 toScreen = parentToScreen;
+    const Quaternion& q = t.localRotation();
+    const Vector3& s = t.localScale();
+    const bool turned = !(q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f);
+    if (!root && (turned || s.x != 1.0f || s.y != 1.0f)) {
+        const Vector2 pivot =
+            rt ? Vector2(rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y)
+               : rect.center();
+        const float degrees = turned ? t.localEulerAngles().z : 0.0f;
+        toScreen = parentToScreen * Affine2::Turn(pivot, degrees, Vector2(s.x, s.y));
+    }
+    if (rt) rt->SetLayout(rect, toScreen);
+    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->enabled()) continue;
+        alpha *= group->clampedAlpha();
+        blocks = blocks && group->blocksRaycasts;
+    }
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (!graphic->enabled()) continue;
+        Element e;
+        e.graphic = graphic;
+        e.rect = rt;
+        e.local = rect;
+        e.toScreen = toScreen;
+        e.alpha = alpha;
+        e.scale = scale;
+        e.blocks = blocks;
+        elements_.push_back(e);
+    }
+    for (Transform* child : t.children())
+        LayoutBranch(*child, rect, toScreen, scale, alpha, blocks, false);
+}
+
+GameObject* UiSystem::Raycast(Vector2 screen) const {
+    for (auto range = canvasRanges_.rbegin(); range != canvasRanges_.rend(); ++range) {
+        for (std::size_t i = range->second; i-- > range->first;) {
+            const Element& e = elements_[i];
+            if (!e.blocks || !e.graphic->raycastTarget) continue;
+            // A destroyed or hidden graphic since the layout catches nothing.
+            if (!e.graphic->isActiveAndEnabled()) continue;
+            bool ok = false;
+            const Vector2 local = e.toScreen.Inverse(ok).Apply(screen);
+            if (!ok || !e.local.Contains(local)) continue;
+            if (!e.graphic->HitsAt(local, e.local)) continue;
+            return &e.graphic->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::Render(World& world) {
+    RenderSystem* render = world.FindSystem<RenderSystem>();
+    if (canvasCount() == 0) {
+        if (!list_.empty()) Redraw::Request();  // the last canvas went: draw without it
+        list_.Clear();
+        drawnDigest_ = 0;
+        if (render) render->SetInterface(nullptr);
+        return;
+    }
+    Layout();
+    Build(list_);
+    // The renderer leaves out frames that look like the last one; it cannot
+    // see the interface, so a changed interface asks for the frame.
+    const std::uint64_t digest = Digest(list_);
+    if (digest != drawnDigest_) {
+        drawnDigest_ = digest;
+        Redraw::Request();
+    }
+    if (render) render->SetInterface(&list_);
+}
+
+std::uint64_t UiSystem::Digest(const UiDrawList& list) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    mix(static_cast<std::uint64_t>(list.width) << 32 | static_cast<std::uint32_t>(list.height));
+    for (const UiDrawCommand& c : list.commands) {
+        mix(c.texture ? c.texture->id() << 20 ^ c.texture->version() : 0);
+        mix(c.renderTexture ? c.renderTexture->id() << 20 ^ c.renderTexture->version() : 1);
+        mix(static_cast<std::uint64_t>(c.firstIndex) << 32 | c.indexCount);
+    }
+    // The vertices as words: what every quad shows and where.
+    static_assert(sizeof(UiVertex) % sizeof(std::uint32_t) == 0);
+    const std::size_t words = list.vertices.size() * sizeof(UiVertex) / sizeof(std::uint32_t);
+    const auto* data = reinterpret_cast<const unsigned char*>(list.vertices.data());
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, data + i * sizeof w, sizeof w);
+        mix(w);
+    }
+    return h | 1u;
+}
+
+void UiSystem::Build(UiDrawList& list) {
+    list.Clear();
+    list.width = UiScreen::Width();
+    list.height = UiScreen::Height();
+    for (const auto& [first, end] : canvasRanges_)
+        BuildCanvas(first, end, list);
+}
+
+void UiSystem::BuildCanvas(std::size_t first, std::size_t end, UiDrawList& list) {
+    scratchVertices_.clear();
+    scratchIndices_.clear();
+    batched_.clear();
+    for (std::size_t i = first; i < end; ++i) {
+        const Element& e = elements_[i];
+        if (e.alpha <= 0.0f) continue;
+        mesh_.Clear();
+        e.graphic->Populate(mesh_, e.local, e.scale);
+        if (mesh_.indices.empty()) continue;
+        Batched b;
+        b.texture = mesh_.texture;
+        b.renderTexture = mesh_.renderTexture;
+        b.key = mesh_.texture         ? mesh_.texture->id() * 2
+                : mesh_.renderTexture ? mesh_.renderTexture->id() * 2 + 1
+                                      : 0;
+        b.order = static_cast<std::uint32_t>(batched_.size());
+        b.firstVertex = static_cast<std::uint32_t>(scratchVertices_.size());
+        b.vertexCount = static_cast<std::uint32_t>(mesh_.vertices.size());
+        b.firstIndex = static_cast<std::uint32_t>(scratchIndices_.size());
+        b.indexCount = static_cast<std::uint32_t>(mesh_.indices.size());
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        const bool plain = e.toScreen.IsTranslation();
+        for (UiVertex v : mesh_.vertices) {
+            const Vector2 p = plain ? Vector2(v.x + e.toScreen.tx, v.y + e.toScreen.ty)
+                                    : e.toScreen.Apply(Vector2(v.x, v.y));
+            v.x = p.x, v.y = p.y;
+            if (e.alpha < 1.0f)
+                v.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(v.a) * e.alpha));
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            scratchVertices_.push_back(v);
+        }
+        for (std::uint32_t index : mesh_.indices)
+            scratchIndices_.push_back(index);  // relative to the element's first vertex
+        b.bounds = UiRect{x0, y0, x1 - x0, y1 - y0};
+        batched_.push_back(b);
+    }
+    // Each element's depth: one above the deepest earlier element it
+    // overlaps that uses another texture, level with those of its own
+    // texture. Drawing by depth, then texture, keeps every overlap in order
+    // and gathers all the rest into one run per texture.
+    for (std::size_t i = 0; i < batched_.size(); ++i) {
+        int depth = 0;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!batched_[j].bounds.Overlaps(batched_[i].bounds)) continue;
+            depth = std::max(depth, batched_[j].depth + (batched_[j].key == batched_[i].key ? 0 : 1));
+        }
+        batched_[i].depth = depth;
+    }
+    batchOrder_ = batched_;
+    std::stable_sort(batchOrder_.begin(), batchOrder_.end(), [](const Batched& a, const Batched& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        if (a.key != b.key) return a.key < b.key;
+        return a.order < b.order;
+    });
+    for (const Batched& b : batchOrder_) {
+        const auto base = static_cast<std::uint32_t>(list.vertices.size());
+        list.vertices.insert(list.vertices.end(), scratchVertices_.begin() + b.firstVertex,
+                             scratchVertices_.begin() + b.firstVertex + b.vertexCount);
+        const auto firstIndex = static_cast<std::uint32_t>(list.indices.size());
+        for (std::uint32_t k = 0; k < b.indexCount; ++k)
+            list.indices.push_back(base + scratchIndices_[b.firstIndex + k]);
+        if (!list.commands.empty()) {
+            UiDrawCommand& last = list.commands.back();
+            if (last.texture == b.texture && last.renderTexture == b.renderTexture &&
+                last.firstIndex + last.indexCount == firstIndex) {
+                last.indexCount += b.indexCount;
+                continue;
+            }
+        }
+        list.commands.push_back(UiDrawCommand{b.texture, b.renderTexture, firstIndex, b.indexCount});
+    }
+}
+
+}  // namespace ew
