@@ -55,6 +55,7 @@ void FontLibrary::Add(std::string name, std::string file, std::vector<std::strin
 }
 
 void FontLibrary::Clear() {
+    defaultTried_ = false;
     order_.clear();
     entries_.clear();
     resolved_.clear();
@@ -76,6 +77,11 @@ const std::vector<std::string>& FontLibrary::Fallbacks(const std::string& name) 
 }
 
 FontLibrary::Entry* FontLibrary::Find(const std::string& name) {
+    // The game's font list, the first time a text needs a font.
+    if (entries_.empty() && !defaultTried_) {
+        defaultTried_ = true;
+        LoadConfig(kDefaultConfig);
+    }
     auto it = entries_.find(name);
     if (it != entries_.end()) return &it->second;
     if (std::find(warnedNames_.begin(), warnedNames_.end(), name) == warnedNames_.end()) {

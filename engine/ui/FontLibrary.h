@@ -5,7 +5,7 @@
 // first font of its chain that has it, so one text may mix scripts.
 //
 //   ew::FontLibrary& fonts = ew::FontLibrary::Shared();
-//   fonts.LoadConfig("fonts/fonts.txt");          // at start (GameStart, tests)
+//   fonts.LoadConfig("fonts/fonts.txt");   // or nothing: the first text loads this list
 //   const ew::FontLibrary::Face* face = fonts.Resolve("Rounded", U'한');   // the Korean face
 //
 // The config file has one line per font, "font <Name> <file> [fallback ...]"
@@ -34,6 +34,7 @@ public:
         int glyph = 0;  // the character's glyph in it
     };
 
+    static constexpr const char* kDefaultConfig = "fonts/fonts.txt";
     static FontLibrary& Shared();
 
     bool LoadConfig(const std::string& path);
@@ -71,6 +72,7 @@ private:
     std::vector<std::string> warnedNames_;
     std::vector<char32_t> warnedPoints_;
     int nextId_ = 1;
+    bool defaultTried_ = false;
 };
 
 }  // namespace ew

@@ -30,7 +30,12 @@ void SpriteLibrary::Add(std::unique_ptr<SpriteAtlas> atlas) {
     atlases_.push_back(std::move(atlas));
 }
 
-const Sprite* SpriteLibrary::Find(const std::string& name) const {
+const Sprite* SpriteLibrary::Find(const std::string& name) {
+    // The game's atlas, the first time an image needs a sprite.
+    if (atlases_.empty() && !defaultTried_) {
+        defaultTried_ = true;
+        LoadAtlas(kDefaultAtlas);
+    }
     for (const auto& atlas : atlases_) {
         if (const Sprite* s = atlas->Find(name)) return s;
     }

@@ -2,7 +2,7 @@
 // SpriteLibrary: the sprite atlases the game has loaded, found by sprite
 // name. Names are unique across atlases ("button-normal", "flag-de").
 //
-//   ew::SpriteLibrary::Shared().LoadAtlas("ui/ui.atlas");   // at start
+//   ew::SpriteLibrary::Shared().LoadAtlas("ui/ui.atlas");   // or nothing: the first image loads it
 //   const ew::Sprite* s = ew::SpriteLibrary::Shared().Find("icon-cookie");
 //
 // Bad input: an atlas that does not load is reported ("file:line: problem")
@@ -21,12 +21,18 @@ public:
     static SpriteLibrary& Shared();
     bool LoadAtlas(const std::string& path);
     void Add(std::unique_ptr<SpriteAtlas> atlas);
-    const Sprite* Find(const std::string& name) const;
+    static constexpr const char* kDefaultAtlas = "ui/ui.atlas";
+    const Sprite* Find(const std::string& name);
     std::size_t atlasCount() const { return atlases_.size(); }
-    void Clear() { atlases_.clear(); }
+    // Forgets every atlas; the next Find loads the default again.
+    void Clear() {
+        atlases_.clear();
+        defaultTried_ = false;
+    }
 
 private:
     std::vector<std::unique_ptr<SpriteAtlas>> atlases_;
+    bool defaultTried_ = false;
 };
 
 }  // namespace ew

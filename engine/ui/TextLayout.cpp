@@ -186,6 +186,8 @@ bool LayOnce(const std::vector<char32_t>& text, const TextLayoutSettings& s, flo
 }  // namespace
 
 bool TextLayout::MayBreakBetween(char32_t before, char32_t after) {
+    // A no-break space holds its neighbours together (French "retour !").
+    if (before == 0x00A0 || after == 0x00A0) return false;
     if (NeverStartsLine(after) || NeverEndsLine(before)) return false;
     if (IsSpace(before) && !IsSpace(after)) return true;
     if (before == U'-' || before == 0x2013 || before == 0x2014 || before == U'/') return !IsSpace(after);

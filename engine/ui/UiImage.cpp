@@ -49,7 +49,20 @@ void UiImage::Populate(UiMesh& mesh, const UiRect& rect, float scale) {
         else
             uv = UvOf(*s);
     }
-    if (!s) uv = UvBox{0, 0, 0, 0};  // the white texel of "no texture"
+    if (!s) {
+        // A plain rectangle: the atlas's white sprite when there is one, so
+        // it joins the atlas's batch; else the device's white texel.
+        uv = UvBox{0, 0, 0, 0};
+        mesh.texture = nullptr;
+        if (const Sprite* white = SpriteLibrary::Shared().Find("white")) {
+            if (const Texture* page = white->atlas->Page(DensityFor(scale))) {
+                const UvBox box = UvOf(*white);
+                const float cu = (box.u0 + box.u1) * 0.5f, cv = (box.v0 + box.v1) * 0.5f;
+                uv = UvBox{cu, cv, cu, cv};
+                mesh.texture = page;
+            }
+        }
+    }
     const Color c = drawColor();
     if (s && type == ImageType::Sliced && s->sliced()) {
         Sliced(mesh, *s, rect, scale, uv.u0, uv.v0, uv.u1, uv.v1);
