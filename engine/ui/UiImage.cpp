@@ -158,7 +158,7 @@ void UiImage::Filled(UiMesh& mesh, const UiRect& rect, float u0, float v0, float
     const float corner = std::atan2(hh, hw);
     const float corners[4] = {corner, kPi - corner, kPi + corner, 2 * kPi - corner};
     std::vector<float> inside;
-    for (int turn = -1; turn <= 1; ++turn) {
+    for (int turn = -2; turn <= 2; ++turn) {
         for (float a : corners) {
             const float angle = a + static_cast<float>(turn) * 2 * kPi;
             const float along = (angle - start) / sweep;
