@@ -65,8 +65,11 @@ void UiSystem::Layout() {
         Canvas* canvas = c.get();
         if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) ordered_.push_back(canvas);
     }
-    std::stable_sort(ordered_.begin(), ordered_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // By order, then by when they joined (insertion sort: a handful of
+    // canvases, and no buffer from the heap as std::stable_sort would take).
+    for (std::size_t i = 1; i < ordered_.size(); ++i)
+        for (std::size_t j = i; j > 0 && ordered_[j]->sortOrder < ordered_[j - 1]->sortOrder; --j)
+            std::swap(ordered_[j], ordered_[j - 1]);
     elements_.clear();
     canvasRanges_.clear();
     const auto w = static_cast<float>(UiScreen::Width()), h = static_cast<float>(UiScreen::Height());
@@ -114,13 +117,16 @@ void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine
         toScreen = parentToScreen * Affine2::Turn(pivot, degrees, Vector2(s.x, s.y));
     }
     if (rt) rt->SetLayout(rect, toScreen);
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->enabled()) continue;
+    // The components are walked in place: a steady frame asks the heap for nothing.
+    for (const auto& component : object.components()) {
+        auto* group = dynamic_cast<CanvasGroup*>(component.get());
+        if (!group || !group->enabled()) continue;
         alpha *= group->clampedAlpha();
         blocks = blocks && group->blocksRaycasts;
     }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (!graphic->enabled()) continue;
+    for (const auto& component : object.components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (!graphic || !graphic->enabled()) continue;
         Element e;
         e.graphic = graphic;
         e.rect = rt;
@@ -252,7 +258,8 @@ void UiSystem::BuildCanvas(std::size_t first, std::size_t end, UiDrawList& list)
         batched_[i].depth = depth;
     }
     batchOrder_ = batched_;
-    std::stable_sort(batchOrder_.begin(), batchOrder_.end(), [](const Batched& a, const Batched& b) {
+    // The order field makes the key unique, so a plain sort keeps the order.
+    std::sort(batchOrder_.begin(), batchOrder_.end(), [](const Batched& a, const Batched& b) {
         if (a.depth != b.depth) return a.depth < b.depth;
         if (a.key != b.key) return a.key < b.key;
         return a.order < b.order;
