@@ -60,7 +60,7 @@ int BuildPanel(ew::World& world) {
         label.SetFontSize(15);
         characters += 40;
         auto& button = world.CreateObject("Button", &row.transform());
-        button.AddComponent<ew::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 44});
+        button.AddComponent<ew::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-8, 0}, {90, 44});
         button.AddComponent<ew::UiImage>().sprite = "button-normal";
         button.AddComponent<ew::Button>();
         auto& caption = world.CreateObject("Caption", &button.transform());

@@ -162,6 +162,17 @@ bool GameStart::OpenLevel(const std::string& level) {
     return true;
 }
 
+bool GameStart::ShowPanel(const std::string& prefab) {
+    std::string error;
+    const ew::GameObject* panel = scenes_.prefabs().Get(prefab, error);
+    if (!panel) {
+        ew::Log::Error("panel '", prefab, "': ", error);
+        return false;
+    }
+    scenes_.DontDestroyOnLoad(world_.Instantiate(*panel));
+    return true;
+}
+
 void GameStart::AfterFrame(long long framesDone) {
     // The level wakes at the end of the first frame.
     if (ownCamera_ && !settled_ && framesDone >= 1) Settle();

@@ -53,6 +53,9 @@ public:
     std::string FirstTestLevel() const;
 
     bool OpenLevel(const std::string& level);
+    // Shows an interface prefab (a canvas) over whatever is open, kept
+    // across level loads; false (logged) when the prefab does not load.
+    bool ShowPanel(const std::string& prefab);
     void AfterFrame(long long framesDone);
     // The camera the level is seen through once settled (nullptr before).
     ew::Camera* gameCamera() const;

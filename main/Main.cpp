@@ -26,6 +26,7 @@
 //   --no-pacing                       draws every frame and never sleeps (for comparisons)
 //   --stats                           headless: prints the renderer's counts at the end
 //                                     (draw calls, batches, triangles, milliseconds per frame)
+//   --panel SamplePanel               an interface prefab over the view (to look at it)
 //
 // Desktop keys in a level: arrows or WASD walk, Q / E turn the camera, Space
 // changes the lantern, Enter takes or drops an orb (KeyboardControls; it is
@@ -58,6 +59,8 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebGame.h"
 #include "engine/platform/web/WebHooks.h"
+#include "engine/platform/web/WebPageOptions.h"
+#include "engine/platform/web/WebPlatform.h"
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
 #else
@@ -89,6 +92,7 @@ struct Options {
     std::string moreAssets;
     std::string recordAudio;
     float musicVolume = -1.0f;  // below 0: the setting as it is
+    std::string panel;
     float modelYaw = -35.0f;
     bool demo = false;
     int frames = -1;
@@ -118,6 +122,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.modelYaw = static_cast<float>(std::atof(argv[++i]));
         } else if (arg == "--input" && hasValue) {
             o.input = argv[++i];
+        } else if (arg == "--panel" && hasValue) {
+            o.panel = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             o.assets = argv[++i];
         } else if (arg == "--more-assets" && hasValue) {
@@ -323,6 +329,8 @@ std::string HeroCell() {
 void StartWebGame(ew::World& world, const std::string& level) {
     ew::AddWebQuery("hero-cell", &HeroCell);
     gStart = new GameStart(world, "/assets");
+    const ew::WebPageOptions page = ew::WebPageOptions::Parse(ew::WebPlatform::QueryString());
+    if (!page.panel.empty()) gStart->ShowPanel(page.panel);
     if (!level.empty()) {
         if (gStart->OpenLevel(level)) return;
         ew::Log::Error("web: level '", level, "' cannot be opened; showing the first test level");
@@ -403,6 +411,10 @@ int main(int argc, char** argv) {
         }
     } else {
         BuildDemoScene(world);
+    }
+    if (!options.panel.empty() && !start.ShowPanel(options.panel)) {
+        std::fprintf(stderr, "emberwick: no panel '%s' (see the error above)\n", options.panel.c_str());
+        return 1;
     }
     // The level wakes at the end of the first frame; it is settled right after.
     auto settle = [&](long long done) { start.AfterFrame(done); };

@@ -20,6 +20,9 @@ PACKAGES=(
     python3 python3-numpy abcmidi fluidsynth fluid-soundfont-gm espeak-ng sox vorbis-tools
     # tools/idle-cpu.sh: the windowed game on a virtual display
     xvfb xauth
+    # the interface's fonts (cut down by fontTools at build time) and its
+    # sprite atlases (SVG rasterised by rsvg-convert, above)
+    fonts-comfortaa fonts-noto-cjk fonts-nanum python3-fonttools
 )
 
 missing=()

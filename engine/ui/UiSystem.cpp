@@ -89,11 +89,31 @@ void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine
                             float scale, float alpha, bool blocks, bool root) {
     GameObject& object = t.gameObject();
     if (!object.activeInHierarchy()) return;
-    RectTransform* rt = object.GetComponent<RectTransform>();
+    // One walk over the components sorts out what the layout needs (each
+    // failed cast costs, and a panel has hundreds of objects every frame).
+    RectTransform* rt = nullptr;
+    SafeArea* safeArea = nullptr;
+    const std::size_t firstGraphic = graphicScratch_.size();
+    for (const auto& component : object.components()) {
+        Component* c = component.get();
+        if (c == &t) continue;
+        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+            if (!rt) rt = r;
+        } else if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+            if (graphic->enabled()) graphicScratch_.push_back(graphic);
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if (group->enabled()) {
+                alpha *= group->clampedAlpha();
+                blocks = blocks && group->blocksRaycasts;
+            }
+        } else if (auto* safe = dynamic_cast<SafeArea*>(c)) {
+            if (safe->enabled()) safeArea = safe;
+        }
+    }
     UiRect rect = parentRect;
     if (root) {
         // A root canvas covers the screen whatever its RectTransform says.
-    } else if (SafeArea* safe = object.GetComponent<SafeArea>(); safe && safe->enabled()) {
+    } else if (safeArea) {
         // The safe area is on the screen; bring its corners into the parent's frame.
         bool ok = false;
         const Affine2 toParent = parentToScreen.Inverse(ok);
@@ -117,17 +137,9 @@ void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine
         toScreen = parentToScreen * Affine2::Turn(pivot, degrees, Vector2(s.x, s.y));
     }
     if (rt) rt->SetLayout(rect, toScreen);
-    // The components are walked in place: a steady frame asks the heap for nothing.
-    for (const auto& component : object.components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(component.get());
-        if (!group || !group->enabled()) continue;
-        alpha *= group->clampedAlpha();
-        blocks = blocks && group->blocksRaycasts;
-    }
-    for (const auto& component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (!graphic || !graphic->enabled()) continue;
+    for (std::size_t i = firstGraphic; i < graphicScratch_.size(); ++i) {
         Element e;
+        Graphic* graphic = graphicScratch_[i];
         e.graphic = graphic;
         e.rect = rt;
         e.local = rect;
@@ -137,6 +149,7 @@ void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine
         e.blocks = blocks;
         elements_.push_back(e);
     }
+    graphicScratch_.resize(firstGraphic);
     for (Transform* child : t.children())
         LayoutBranch(*child, rect, toScreen, scale, alpha, blocks, false);
 }

@@ -105,6 +105,7 @@ private:
     std::vector<Ref<Selectable>> selectableRefs_;
     std::vector<Selectable*> selectables_;
     std::vector<Element> elements_;
+    std::vector<Graphic*> graphicScratch_;  // the graphics of the objects being laid out
     // elements_ ranges of each laid-out canvas, in drawing order
     std::vector<std::pair<std::size_t, std::size_t>> canvasRanges_;
     UiDrawList list_;

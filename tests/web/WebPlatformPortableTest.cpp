@@ -51,8 +51,9 @@ TEST(WebCanvasMetrics, EventPositionsBecomeBottomLeftPixels) {
 }
 
 TEST(WebPageOptions, ReadsTheAddressQuery) {
-    const auto o = WebPageOptions::Parse("?level=Level-1-3&dpr=1.5&samples=0&echo-input");
+    const auto o = WebPageOptions::Parse("?level=Level-1-3&dpr=1.5&samples=0&echo-input&panel=SamplePanel");
     EXPECT_EQ(o.level, "Level-1-3");
+    EXPECT_EQ(o.panel, "SamplePanel");
     EXPECT_DOUBLE_EQ(o.dprCap, 1.5);
     EXPECT_EQ(o.samples, 0);
     EXPECT_TRUE(o.echoInput);

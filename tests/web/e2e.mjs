@@ -17,9 +17,11 @@
 //     fetched after the first frame, not with the first download;
 //   - a lost WebGL context comes back and the board is drawn again;
 //   - the service worker is registered and the game starts offline after it.
+//   - an interface panel (?panel=SamplePanel) shows over a level, its texts inked;
 // It prints the time to the first frame and the frame rate (DPR 2 and ?dpr=1)
 // and leaves pictures of the level on the phone in out/web-test/: at its
-// start (phone-level.png) and after the walk (phone-level-walked.png).
+// start (phone-level.png), after the walk (phone-level-walked.png) and with
+// the sample panel over it (phone-panel.png).
 //   node tests/web/e2e.mjs [site-folder]      (CHROMIUM=/path overrides the browser)
 // Exit status: 0 all passed, 1 a check failed.
 import { chromium } from 'playwright-core';
@@ -207,6 +209,37 @@ async function main() {
         console.log('# no sound content in this build: the output level is not checked');
       }
       await listen.close();
+    }
+
+    // --- The interface over a level on the phone (?panel=SamplePanel): the
+    // panel's parchment fills the middle of the screen and its texts are inked.
+    {
+      const ui = await context.newPage();
+      await ui.goto(`${base}?level=test-walk&panel=SamplePanel`);
+      check(await waitFrames(ui, 10), 'a level with an interface panel shows frames');
+      const png = await ui.screenshot({ path: path.join(shots, 'phone-panel.png') });
+      const [parchment, ink, total] = await ui.evaluate(async (b64) => {
+        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const g = c.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        const { data } = g.getImageData(0, 0, bitmap.width, bitmap.height);
+        // The middle of the screen, where the panel lies on every phone.
+        let paper = 0, dark = 0, n = 0;
+        for (let y = Math.floor(bitmap.height * 0.33); y < bitmap.height * 0.67; y += 4)
+          for (let x = Math.floor(bitmap.width * 0.15); x < bitmap.width * 0.85; x += 4) {
+            const i = (y * bitmap.width + x) * 4;
+            const [r, gr, b] = [data[i], data[i + 1], data[i + 2]];
+            if (r > 225 && gr > 205 && b > 170 && r > b + 25) paper++;
+            if (r < 130 && gr < 90 && b < 70 && r > b) dark++;
+            n++;
+          }
+        return [paper, dark, n];
+      }, png.toString('base64'));
+      check(parchment > total * 0.4, 'the panel shows over the level on the phone', `${parchment} of ${total} samples parchment`);
+      check(ink > total * 0.01, 'the panel shows its texts', `${ink} of ${total} samples ink`);
+      await ui.close();
     }
 
     // --- Play on the phone: a tap walks the raccoon, a pinch zooms and springs back.

@@ -48,6 +48,8 @@ WebPageOptions WebPageOptions::Parse(std::string_view query) {
         const std::string value = eq == std::string_view::npos ? std::string() : Decode(pair.substr(eq + 1));
         if (name == "level") {
             options.level = value;
+        } else if (name == "panel") {
+            options.panel = value;
         } else if (name == "dpr") {
             char* end = nullptr;
             const double cap = std::strtod(value.c_str(), &end);

@@ -8,6 +8,7 @@
 //                        renderer's 4); small pixels need less of it
 //   ?echo-input          log every touch, click and key the game receives
 //                        (the browser test reads these lines)
+//   ?panel=SamplePanel   show an interface prefab over the level (to look at it)
 //
 //   auto options = ew::WebPageOptions::Parse("?level=Level-1-3&dpr=1.5");
 //
@@ -26,6 +27,7 @@ struct WebPageOptions {
     double dprCap = 0.0;  // 0: no cap
     int samples = -1;     // -1: the renderer's default
     bool echoInput = false;
+    std::string panel;
 
     static WebPageOptions Parse(std::string_view query);
     // "%41+b" -> "A b"; a broken escape stays as written.

@@ -18,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiScreen.h"
 
 // clang-format off
 EM_JS(char*, ew_web_query_string, (), {
@@ -26,6 +27,22 @@ EM_JS(char*, ew_web_query_string, (), {
     var p = _malloc(size);
     stringToUTF8(text, p, size);
     return p;
+});
+// The page's safe-area insets (a phone's notch, rounded corners, home bar)
+// in CSS pixels: left, bottom, right, top. A hidden probe padded by env()
+// reads them; the page's viewport-fit=cover lets them be non-zero.
+EM_JS(void, ew_web_safe_area, (double* out), {
+    var probe = document.getElementById("ew-safe-area-probe");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "ew-safe-area-probe";
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    var s = window.getComputedStyle(probe);
+    var v = [s.paddingLeft, s.paddingBottom, s.paddingRight, s.paddingTop];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = parseFloat(v[i]) || 0;
 });
 // clang-format on
 
@@ -208,6 +225,12 @@ void WebPlatform::UpdateSize(bool force) {
     emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
     const WebCanvasMetrics next =
         WebCanvasMetrics::Compute(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), options_.dprCap);
+    // The interface keeps its buttons out of the notch and the home bar.
+    double insets[4] = {0, 0, 0, 0};
+    ew_web_safe_area(insets);
+    const double k = next.scale();
+    UiScreen::SetSafeAreaInsets({static_cast<float>(insets[0] * k), static_cast<float>(insets[1] * k),
+                                 static_cast<float>(insets[2] * k), static_cast<float>(insets[3] * k)});
     if (!force && next == metrics_) return;
     const bool pixelsChanged =
         next.pixelWidth != metrics_.pixelWidth || next.pixelHeight != metrics_.pixelHeight;

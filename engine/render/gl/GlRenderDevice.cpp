@@ -1000,8 +1000,9 @@ void GlRenderDevice::RenderInterface(const UiDrawList& list) {
     gl.Disable(GL_CULL_FACE);
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
-    // The picture's alpha stays opaque, so screenshots show what the window shows.
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    // Opaque widgets make the picture opaque where they are (a screenshot
+    // keeps its alpha: a see-through particle under a panel must not show).
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.EnsureUiBuffers();
     gl.BindVertexArray(d.uiVao);
     gl.BindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
