@@ -161,11 +161,13 @@ TEST_F(UiLayoutTest, PanelDrawsInAFewBatchedCallsAndKeepsOverlapsInOrder) {
     frame.gameObject().AddComponent<UiImage>().sprite = "panel";
     for (int i = 0; i < 30; ++i) {
         RectTransform& icon = Child("Icon", &frame.transform());
-        icon.Place({0, 1}, {0, 1}, {40.0f + static_cast<float>(i % 3) * 400.0f, -40.0f - static_cast<float>(i / 3) * 60.0f},
+        icon.Place({0, 1}, {0, 1},
+                   {40.0f + static_cast<float>(i % 3) * 400.0f, -40.0f - static_cast<float>(i / 3) * 60.0f},
                    {40, 40});
         icon.gameObject().AddComponent<UiImage>().sprite = "icon-cookie";
         RectTransform& label = Child("Label", &frame.transform());
-        label.Place({0, 1}, {0, 1}, {180.0f + static_cast<float>(i % 3) * 400.0f, -40.0f - static_cast<float>(i / 3) * 60.0f},
+        label.Place({0, 1}, {0, 1},
+                    {180.0f + static_cast<float>(i % 3) * 400.0f, -40.0f - static_cast<float>(i / 3) * 60.0f},
                     {200, 40});
         label.gameObject().AddComponent<Text>().SetText("Cookies " + std::to_string(i));
     }
@@ -181,7 +183,8 @@ TEST_F(UiLayoutTest, PanelDrawsInAFewBatchedCallsAndKeepsOverlapsInOrder) {
     ui.Layout();
     ui.Build(list);
     EXPECT_EQ(list.commands.size(), 3u);
-    EXPECT_EQ(list.commands.back().texture, list.commands.front().texture) << "the cover is drawn last, from the atlas";
+    EXPECT_EQ(list.commands.back().texture, list.commands.front().texture)
+        << "the cover is drawn last, from the atlas";
     // A group at alpha 0 draws nothing; half alpha halves the vertices' alpha.
     auto& group = frame.gameObject().AddComponent<CanvasGroup>();
     group.alpha = 0.0f;
