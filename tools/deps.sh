@@ -22,7 +22,7 @@ PACKAGES=(
     xvfb xauth
     # the interface's fonts (cut down by fontTools at build time) and its
     # sprite atlases (SVG rasterised by rsvg-convert, above)
-    fonts-comfortaa fonts-noto-cjk fonts-nanum python3-fonttools
+    fonts-comfortaa fonts-noto-cjk fonts-nanum python3-fonttools pngquant
 )
 
 missing=()

@@ -7,7 +7,8 @@ Reads the manifest (lines "sprite <name> <svg> <width> <height> [border l b r
 t] [rotate deg] [mirror]", paths relative to the manifest), lays the sprites
 on shelves with a gap between them, writes one SVG that holds them all (each
 source nested in its place, its ids made unique) and has rsvg-convert
-rasterise it at 1x and 2x. Writes <atlas>@1x.png, <atlas>@2x.png and
+rasterise it at 1x and 2x, then pngquant turns each page into a palette
+picture (kept in full colour where that would show). Writes <atlas>@1x.png, <atlas>@2x.png and
 <atlas>.atlas (the description engine/ui/SpriteAtlas.h reads) to DIR.
 Results are kept in the cache folder by a hash of the inputs.
 
@@ -142,6 +143,16 @@ def main():
                                     capture_output=True, text=True)
             if result.returncode != 0:
                 sys.exit(f"pack-atlas: rsvg-convert failed on {sheet}: {result.stderr.strip()}")
+            # A palette of 256 colours holds these flat, soft pictures with no
+            # visible loss at a quarter of the bytes (the phone's download);
+            # a page that would lose more keeps its full colours.
+            small = out + ".small"
+            quantised = subprocess.run(["pngquant", "--quality", "85-100", "--speed", "3", "--strip", "--force",
+                                        "--output", small, out], capture_output=True, text=True)
+            if quantised.returncode == 0 and os.path.getsize(small) < os.path.getsize(out):
+                os.replace(small, out)
+            elif os.path.exists(small):
+                os.remove(small)
         with open(os.path.join(work, f"{name}.atlas"), "w", encoding="utf-8") as f:
             f.write(f"# Made by tools/ui/pack-atlas.py from {os.path.relpath(args.manifest)}\n")
             f.write(f"atlas {name} {width} {height}\n")
