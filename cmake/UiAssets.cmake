@@ -10,14 +10,10 @@ if(NOT EW_SYSTEM_PYTHON)
 endif()
 set(EW_UI_CACHE ${PROJECT_SOURCE_DIR}/.cache/ui)
 
-# The texts whose characters the fonts keep: the text table once it exists
-# (a configure dependency, so its arrival re-runs this), and the samples.
-set(EW_TEXT_TABLE ${PROJECT_SOURCE_DIR}/assets/text/localization.txt)
-set(EW_FONT_TEXTS ${PROJECT_SOURCE_DIR}/assets/ui/sample-texts.txt)
-if(EXISTS ${EW_TEXT_TABLE})
-    list(APPEND EW_FONT_TEXTS ${EW_TEXT_TABLE})
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/text)
+# The texts whose characters the fonts keep: the samples, and the text table
+# once it exists (a glob, checked at every build, so its arrival is seen).
+file(GLOB EW_TEXT_TABLE CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/text/localization.txt)
+set(EW_FONT_TEXTS ${PROJECT_SOURCE_DIR}/assets/ui/sample-texts.txt ${EW_TEXT_TABLE})
 set(EW_FONT_DIR ${EW_GENERATED_ASSET_DIR}/fonts)
 set(EW_FONT_OUTPUTS ${EW_FONT_DIR}/Rounded.ttf ${EW_FONT_DIR}/CJK.ttf ${EW_FONT_DIR}/Japanese.ttf
     ${EW_FONT_DIR}/Korean.ttf ${EW_FONT_DIR}/sizes.txt)

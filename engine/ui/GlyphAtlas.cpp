@@ -12,7 +12,8 @@ namespace {
 constexpr int kGap = 1;  // between glyphs, so linear filtering never bleeds
 }
 
-GlyphAtlas::GlyphAtlas() : texture_(std::make_unique<Texture>(kStartSize, kStartSize, TextureFormat::R8)) {}
+GlyphAtlas::GlyphAtlas(int startSize)
+    : texture_(std::make_unique<Texture>(startSize, startSize, TextureFormat::R8)), startSize_(startSize) {}
 
 GlyphAtlas& GlyphAtlas::Shared() {
     static GlyphAtlas atlas;
@@ -22,7 +23,7 @@ GlyphAtlas& GlyphAtlas::Shared() {
 void GlyphAtlas::Reset() {
     glyphs_.clear();
     texture_->Resize(1, 1);
-    texture_->Resize(kStartSize, kStartSize);
+    texture_->Resize(startSize_, startSize_);
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
 }

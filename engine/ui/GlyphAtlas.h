@@ -34,7 +34,8 @@ public:
     static constexpr int kStartSize = 1024;
     static constexpr int kMaxSize = 4096;
 
-    GlyphAtlas();
+    // Starts at startSize a side (tests use a small one to see it grow).
+    explicit GlyphAtlas(int startSize = kStartSize);
     static GlyphAtlas& Shared();
 
     const AtlasGlyph& Find(const Font& font, int fontId, int glyph);
@@ -52,6 +53,7 @@ private:
     std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::uint64_t generation_ = 1;
+    int startSize_ = kStartSize;
 };
 
 }  // namespace ew

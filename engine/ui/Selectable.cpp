@@ -43,8 +43,10 @@ Selectable::Selectable(const Selectable& other)
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (Transform* t = &transform(); t; t = t->parent()) {
-        for (CanvasGroup* group : t->gameObject().GetComponents<CanvasGroup>())
-            if (group->enabled() && !group->interactable) return false;
+        for (const auto& component : t->gameObject().components()) {
+            auto* group = dynamic_cast<CanvasGroup*>(component.get());
+            if (group && group->enabled() && !group->interactable) return false;
+        }
     }
     return true;
 }
@@ -64,7 +66,6 @@ void Selectable::UpdateLook() {
     Graphic* graphic = TargetGraphic();
     if (!graphic) return;
     const bool usable = IsInteractable();
-    lookInteractable_ = usable;
     if (transition == Transition::ColorTint) {
         Color tint = normalColor;
         if (!usable)

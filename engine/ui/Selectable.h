@@ -95,7 +95,6 @@ private:
     Selectable* ExplicitNeighbour(MoveDirection direction) const;
     bool hovered_ = false, pressed_ = false, selected_ = false;
     std::string normalSprite_;
-    bool lookInteractable_ = true;
 };
 
 }  // namespace ew

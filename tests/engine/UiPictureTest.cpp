@@ -70,7 +70,9 @@ TEST_P(UiPictureTest, SamplePanelInEveryLanguageShowsEveryTextInsideItsBox) {
         test::Harness h;
         HeadlessRunner runner;
         if (!runner.Open(h.world(), size.width, size.height)) GTEST_SKIP() << "no OpenGL ES 3 context here";
-        runner.device()->SetScreenSamples(4);
+        // No multisampling: the interface's edges are smoothed by its own
+        // shading, and the software rasteriser spends its time elsewhere.
+        runner.device()->SetScreenSamples(0);
         // An evening sky behind the panel, as over a level.
         GameObject& cameraObject = h.world().CreateObject("Camera");
         cameraObject.AddComponent<Camera>();

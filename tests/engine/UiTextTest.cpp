@@ -115,7 +115,11 @@ TEST_F(UiTextTest, KerningPullsPairsTogether) {
 // a language set in its own face (not the CJK or Korean ones) must find
 // every letter in that face, not in a fallback.
 TEST_F(UiTextTest, EveryCharacterOfEveryTextHasAGlyphInItsLanguagesFonts) {
-    std::vector<UiLanguageText> texts = UiSampleTexts::Table(EW_SOURCE_DIR "/assets/text/localization.txt");
+    const std::string table = EW_SOURCE_DIR "/assets/text/localization.txt";
+    std::vector<UiLanguageText> texts = UiSampleTexts::Table(table);
+    if (std::ifstream(table)) {
+        EXPECT_GT(texts.size(), 11u) << "the text table was read";
+    }
     const auto samples = UiSampleTexts::Samples(EW_SOURCE_DIR "/assets/ui/sample-texts.txt");
     ASSERT_EQ(samples.size(), 11u) << "a sample per language";
     for (const auto& [language, keys] : samples)
@@ -166,7 +170,7 @@ TEST_F(UiTextTest, FontListErrorsNameTheFileAndLine) {
 }
 
 TEST_F(UiTextTest, GlyphAtlasMakesEachGlyphOnceAndStartsAfreshWhenFull) {
-    GlyphAtlas atlas;
+    GlyphAtlas atlas(128);
     const Font* rounded = FontLibrary::Shared().Get("Rounded");
     ASSERT_NE(rounded, nullptr);
     const AtlasGlyph& a = atlas.Find(*rounded, 1, rounded->GlyphIndex(U'a'));
@@ -179,11 +183,12 @@ TEST_F(UiTextTest, GlyphAtlasMakesEachGlyphOnceAndStartsAfreshWhenFull) {
     EXPECT_FALSE(atlas.Find(*rounded, 1, rounded->GlyphIndex(U' ')).visible);
     // Fill it with the same glyphs under many font ids until it grows.
     const std::uint64_t generation = atlas.generation();
-    for (int id = 2; atlas.generation() == generation && id < 5000; ++id)
+    for (int id = 2; atlas.generation() == generation && id < 500; ++id)
         atlas.Find(*rounded, id, rounded->GlyphIndex(U'W'));
     EXPECT_GT(atlas.generation(), generation);
-    EXPECT_EQ(atlas.texture().width(), 1024);
-    EXPECT_EQ(atlas.texture().height(), 2048);
+    EXPECT_EQ(atlas.texture().width(), 128);
+    EXPECT_EQ(atlas.texture().height(), 256);
+    EXPECT_EQ(atlas.glyphCount(), 1u) << "the bigger atlas starts with only the glyph that did not fit";
 }
 
 }  // namespace

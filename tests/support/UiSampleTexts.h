@@ -79,12 +79,13 @@ public:
         return out;
     }
 
-    // The font a language's texts are set in.
+    // The font a language's texts are set in (ISO codes, "zh", or the
+    // table's, "cn_CN").
     static std::string FontFor(const std::string& language) {
         const std::string code = language.substr(0, 2);
-        if (code == "ko") return "Korean";
-        if (code == "zh") return "CJK";
-        if (code == "ja") return "Japanese";
+        if (code == "ko" || code == "kr") return "Korean";
+        if (code == "zh" || code == "cn") return "CJK";
+        if (code == "ja" || code == "jp") return "Japanese";
         return "Rounded";
     }
     static std::string FlagFor(const std::string& language) {

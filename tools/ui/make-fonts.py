@@ -7,10 +7,11 @@ use, so the browser download stays small.
 
 The characters are read from every text file given (the text table
 assets/text/localization.txt, the interface's sample texts); files that do
-not exist are skipped. Each character goes to the face of its script:
-Chinese and Japanese characters (Han, kana, their punctuation and full-width
-forms) to the CJK faces, Hangul to the Korean face, everything else to the
-rounded face; ASCII and the interface's own punctuation go to all of them.
+not exist are skipped. Each language's characters go to its face (Chinese to
+CJK, Japanese to Japanese, Korean to Korean, the others to Rounded), and a
+character of another script to the face its chain falls back to (Latin in a
+Korean text to Rounded as well, Han in a Korean text to CJK); ASCII and the
+interface's own punctuation go to every face.
 Writes Rounded.ttf, CJK.ttf (Simplified Chinese forms), Japanese.ttf
 (Japanese forms), Korean.ttf and sizes.txt (bytes before and after) to DIR.
 The CJK faces come as cubic (CFF) outlines; they are turned into quadratic
@@ -29,7 +30,7 @@ import shutil
 import sys
 
 SOURCES = {
-    # name: (file, number in a collection, script)
+    # name: (file, number in a collection, the script it is for)
     "Rounded.ttf": ("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 0, "other"),
     "CJK.ttf": ("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 2, "cjk"),
     "Japanese.ttf": ("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0, "cjk"),
@@ -49,18 +50,66 @@ def script_of(c):
     return "other"
 
 
-def read_characters(paths):
-    chars = set()
+def read_texts(path):
+    """(language, text) pairs of a text file: the sample texts ("lang TAB key
+    TAB text" lines) or the text table ("|" rows, TAB columns, "LocalizeString"
+    headers naming the languages, the last column unread)."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except UnicodeDecodeError as e:
+        sys.exit(f"make-fonts: {path}: not UTF-8 ({e})")
+    pairs = []
+    if "|" not in text:
+        for line in text.splitlines():
+            parts = line.split("\t")
+            if len(parts) == 3 and not line.startswith("#"):
+                pairs.append((parts[0], parts[2]))
+        return pairs
+    languages = []
+    for row in text.split("|"):
+        row = row.lstrip(" \r\n")
+        columns = row.split("\t")
+        if len(columns) < 2:
+            continue
+        if columns[0] == "LocalizeString":
+            languages += columns[1:-1]
+            continue
+        for language, cell in zip(languages, columns[1:-1]):
+            if cell and language != "DialogHero":
+                pairs.append((language, cell.replace("$", "\n")))
+    return pairs
+
+
+def face_of(language):
+    # Both the ISO codes ("zh", "ja", "ko") and the table's ("cn_CN", "jp_JP", "kr_KR").
+    code = language[:2].lower()
+    faces = {"zh": "CJK.ttf", "cn": "CJK.ttf", "ja": "Japanese.ttf", "jp": "Japanese.ttf", "ko": "Korean.ttf",
+             "kr": "Korean.ttf"}
+    return faces.get(code, "Rounded.ttf")
+
+
+def characters_per_face(paths):
+    """Each language's characters go to its own face; what its face may lack
+    goes to the face its chain falls back to (fonts.txt)."""
+    faces = {name: set(ALWAYS) for name in SOURCES}
     for path in paths:
         if not os.path.exists(path):
             continue
-        try:
-            with open(path, encoding="utf-8") as f:
-                text = f.read()
-        except UnicodeDecodeError as e:
-            sys.exit(f"make-fonts: {path}: not UTF-8 ({e})")
-        chars.update(c for c in text if c.isprintable() or c == "\u00a0")
-    return chars
+        for language, text in read_texts(path):
+            face = face_of(language)
+            for c in text:
+                if not (c.isprintable() or c == "\u00a0"):
+                    continue
+                faces[face].add(c)
+                script = script_of(c)
+                if face != "Rounded.ttf" and script == "other":
+                    faces["Rounded.ttf"].add(c)
+                if face in ("Rounded.ttf", "Korean.ttf") and script == "cjk":
+                    faces["CJK.ttf"].add(c)
+                if face == "Rounded.ttf" and script == "hangul":
+                    faces["Korean.ttf"].add(c)
+    return {name: "".join(sorted(chars)) for name, chars in faces.items()}
 
 
 def cubic_to_quadratic(font):
@@ -129,13 +178,10 @@ def main():
     parser.add_argument("--cache", required=True)
     parser.add_argument("texts", nargs="*")
     args = parser.parse_args()
-    chars = read_characters(args.texts)
-    texts = {}
+    texts = characters_per_face(args.texts)
     for name, (source, number, script) in SOURCES.items():
         if not os.path.exists(source):
             sys.exit(f"make-fonts: {source} is missing (tools/deps.sh installs the font packages)")
-        mine = sorted(c for c in chars if script_of(c) == script)
-        texts[name] = "".join(sorted(set(ALWAYS) | set(mine)))
 
     digest = hashlib.sha256()
     with open(__file__, "rb") as f:
