@@ -2,8 +2,9 @@
 // (40 rows of a sliced frame, an icon, a 40-character text and a button with
 // a 10-character label) at 1280 x 720. How long it takes to make (objects,
 // first layout, glyphs already made / made from nothing), what a steady
-// frame costs (layout, quads, batching; and drawn by the GL device on
-// Mesa's software rasteriser), and how many draw calls it takes.
+// frame costs on the CPU (layout, quads, batching, the digest that tells
+// the renderer whether to draw) and drawn every frame by the GL device on
+// Mesa's software rasteriser, and how many draw calls it takes.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -134,6 +135,8 @@ void BM_UiPanelFrameGl(benchmark::State& state) {
     ew::GlRenderDevice device(&ew::HeadlessGlContext::GetProcAddress);
     device.Initialize();
     world.System<ew::RenderSystem>().SetDevice(&device);
+    // Every iteration draws (a still panel is otherwise left undrawn).
+    world.System<ew::RenderSystem>().SetSkipUnchanged(false);
     BuildPanel(world);
     for (int i = 0; i < 3; ++i) {
         world.Frame(1.0 / 60.0);

@@ -201,15 +201,18 @@ std::uint64_t UiSystem::Digest(const UiDrawList& list) {
         mix(c.renderTexture ? c.renderTexture->id() << 20 ^ c.renderTexture->version() : 1);
         mix(static_cast<std::uint64_t>(c.firstIndex) << 32 | c.indexCount);
     }
-    // The vertices as words: what every quad shows and where.
-    static_assert(sizeof(UiVertex) % sizeof(std::uint32_t) == 0);
-    const std::size_t words = list.vertices.size() * sizeof(UiVertex) / sizeof(std::uint32_t);
+    // The vertices, eight bytes at a time: what every quad shows and where.
+    const std::size_t bytes = list.vertices.size() * sizeof(UiVertex);
     const auto* data = reinterpret_cast<const unsigned char*>(list.vertices.data());
-    for (std::size_t i = 0; i < words; ++i) {
-        std::uint32_t w = 0;
-        std::memcpy(&w, data + i * sizeof w, sizeof w);
-        mix(w);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, data + i, sizeof w);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
     }
+    for (; i < bytes; ++i)
+        mix(data[i]);
     return h | 1u;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -237,6 +239,42 @@ TEST_F(UiLayoutTest, FilledImagesShowTheirShareAndSlicedOnesKeepTheirCorners) {
     image.Populate(mesh, UiRect{0, 0, 400, 300}, 0.5f);
     ASSERT_EQ(mesh.vertices.size(), 36u) << "nine quads";
     EXPECT_NEAR(mesh.vertices[1].x, 20, 0.01f) << "the corner keeps its size, scaled with the canvas";
+}
+
+}  // namespace
+}  // namespace ew
+
+namespace ew {
+namespace {
+
+// The renderer leaves out frames that look like the last one; the interface
+// asks for a frame when it changed, and only then.
+TEST_F(UiLayoutTest, ChangedInterfaceAsksForAFrameAndAStillOneDoesNot) {
+    Screen(1280, 720);
+    NullRenderDevice device;
+    RenderSystem& render = world.System<RenderSystem>();
+    render.SetDevice(&device);
+    RectTransform& box = Child("Label");
+    box.Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 60});
+    Text& label = box.gameObject().AddComponent<Text>();
+    label.SetText("3/5");
+    const auto frames = [&](int n) {
+        const long long before = render.framesDrawn();
+        for (int i = 0; i < n; ++i)
+            world.Frame(1.0 / 60.0);
+        return render.framesDrawn() - before;
+    };
+    EXPECT_EQ(frames(1), 1) << "the first picture, with no camera: the interface alone";
+    EXPECT_GT(device.stats().drawCalls, 0);
+    EXPECT_EQ(frames(10), 0) << "nothing changed, nothing drawn";
+    label.SetText("4/5");
+    EXPECT_EQ(frames(1), 1);
+    box.anchoredPosition = Vector2(10, 0);
+    EXPECT_EQ(frames(1), 1) << "a widget moved";
+    canvasObject->SetActive(false);
+    EXPECT_EQ(frames(1), 1) << "the interface went away";
+    EXPECT_EQ(frames(5), 0);
+    render.SetDevice(nullptr);
 }
 
 }  // namespace
