@@ -58,7 +58,9 @@ function(ew_web_executable target)
         -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=ccall
         "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
         "SHELL:--preload-file ${EW_GENERATED_ASSET_DIR}@/assets"
-        "SHELL:--exclude-file */audio/music/*" "SHELL:--exclude-file */audio/voices/*")
+        "SHELL:--exclude-file */audio/music/*" "SHELL:--exclude-file */audio/voices/*"
+        # The sprites' SVG sources are for the build; the phone gets their atlases.
+        "SHELL:--exclude-file *.svg")
     # Relink when an asset changes, or a sound the build makes (its files
     # do not exist yet when this is configured; cmake/SoundContent.cmake names them).
     file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
