@@ -38,6 +38,7 @@ void GameCanvas::DescribeFields(ew::FieldTable& f) {
     f.Add("SoundsFolder", SoundsFolder);
     f.Add("VoicesEnFolder", VoicesEnFolder);
     f.Add("VoicesRuFolder", VoicesRuFolder);
+    f.Add("Fonts", Fonts);
 }
 
 void GameCanvas::Awake() {

@@ -44,6 +44,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/CanvasListener.h"
+#include "localization/TextLookup.h"
 
 namespace ew {
 class AudioSource;
@@ -143,6 +144,14 @@ public:
     bool HasLevelFlow() const { return false; }
     bool musicMuted() const { return _misicMuted; }
     float soundVolume() const { return _soundVolume; }
+
+    // --- Languages ---
+    // The text of a key in the current language, or an error text naming
+    // the key (and the language) when the table lacks it (see TextLookup).
+    static std::string getLocalization(const std::string& key) { return TextLookup::Get(key); }
+    // The interface's fonts by name: entry 0 is the Korean face (Korean
+    // texts switch to it), entry 1 the face of every other language.
+    std::vector<std::string> Fonts = {"Korean", "Rounded"};
 
 private:
     struct LoopedSound {

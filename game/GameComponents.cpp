@@ -18,6 +18,8 @@
 #include "board/TwoSidedMirrorCube.h"
 #include "characters/CharacterComponents.h"
 #include "game/GameCanvas.h"
+#include "localization/LangSystem.h"
+#include "localization/Localize.h"
 #include "ui/TouchController.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
@@ -47,4 +49,8 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
 
     // Interface: the phone's board gestures on the game camera.
     registry.Register<TouchController>("TouchController");
+
+    // Languages: the canvas's language system and the localised texts.
+    registry.Register<LangSystem>("LangSystem");
+    registry.Register<Localize>("Localize");
 }

@@ -10,6 +10,8 @@
 #include "engine/core/Redraw.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
+#include "engine/platform/SystemLanguage.h"
+#include "engine/platform/sdl/SdlSystemLanguage.h"
 #include "engine/render/RenderSystem.h"
 
 namespace ew {
@@ -124,6 +126,8 @@ bool SdlPlatform::Open(const Options& options) {
         Log::Error("SDL: cannot start video: ", SDL_GetError());
         return false;
     }
+    // The game asks for the desktop's language on its first run.
+    SystemLanguage::SetSource(&SdlSystemLanguage);
     // The mouse stays a mouse (Input has both); real touches arrive as fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

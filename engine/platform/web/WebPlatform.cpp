@@ -13,8 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/platform/web/WebHooks.h"
 #include "engine/platform/web/WebInputMap.h"
+#include "engine/platform/web/WebSystemLanguage.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -157,6 +159,8 @@ std::string WebPlatform::QueryString() {
 
 bool WebPlatform::Open(const Options& options) {
     options_ = options;
+    // The game asks for the phone's language on its first run.
+    SystemLanguage::SetSource(&WebSystemLanguage);
     const char* canvas = options_.canvas.c_str();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);

@@ -1,0 +1,69 @@
+#pragma once
+// Localize: shows the text of one key of the text table on the text widget of
+// its object, in the current language, and follows language changes by
+// itself: when it is enabled and in every frame it compares the language it
+// last filled the widget for with GameManager::Language (one string compare)
+// and refreshes only when they differ.
+//
+//   Button "Play" with a text widget and: component Localize LocalizeKey=MENU_PLAY
+//   localize.SetLocalizationKey("TRAINING_1_3");   // the training card's text
+//
+// The key is held in upper case (table keys with lower-case letters are never
+// found by it). textStyle writes the text as is, in upper or in lower case;
+// prefix and postfix go before and after it. Korean ("kr_KR") switches the
+// widget to GameCanvas::Fonts entry 0 at its own size minus 4 (the Korean
+// face draws larger); every other language gives the widget back the font
+// and size it had at creation.
+//
+// Bad input: an empty key logs "<key> ключ локализации пуст"; a key the table
+// lacks logs "В словаре нет ключа <key>" and leaves the widget's text as it
+// was; a key without a text in the language logs "Для ключа локализации
+// <key> нет перевода для языка <lang>" and shows the English text; with no
+// English text either, that is logged for "en_US" too and the widget keeps
+// its text. An object without a text widget logs it once and shows nothing.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "localization/TextStyle.h"
+#include "localization/TextTarget.h"
+
+class Localize : public ew::Behaviour {
+public:
+    // Korean texts are drawn this much smaller than the widget's own size.
+    static constexpr float KOREAN_SIZE_DROP = 4.0f;
+
+    std::string LocalizeKey;
+    TextStyle textStyle = TextStyle::None;
+    std::string prefix;
+    std::string postfix;
+    // The language the widget was last filled for.
+    std::string lang;
+
+    Localize() = default;
+    // A copy (from a template) takes the settings; it finds its own widget.
+    Localize(const Localize& other);
+    ~Localize() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void DescribeFields(ew::FieldTable& fields) override;
+
+    // Refreshes for GameManager::Language: the font, then the text.
+    void SetLanguage();
+    // Fills the widget with the key's text in `lang`.
+    void SetText();
+    // Shows another key at once; the key already shown changes nothing.
+    void SetLocalizationKey(const std::string& key);
+
+private:
+    void FollowLanguage();
+    void ApplyFont();
+
+    std::unique_ptr<TextTarget> _text;
+    std::string _font;
+    float _fontSize = 0.0f;
+};
