@@ -124,11 +124,13 @@ protected:
 
 TEST_F(LocalizeTest, FirstRunOnAUkrainianDeviceStartsInRussianAndStoresIt) {
     ew::SystemLanguage::Scoped device("uk_UA.UTF-8");
-    LangSystem& lang = Languages();
+    LangSystem& lang = Languages("text/localization.txt");
     EXPECT_EQ(GameManager::Language, "ru_RU");
     EXPECT_EQ(prefs.GetString("Language"), "ru_RU");
     EXPECT_EQ(lang.langIndex(), 1);
     EXPECT_EQ(lang.GetFlag(), "flag-ru");
+    // The game's own table is read with it.
+    EXPECT_EQ(GameCanvas::getLocalization("LANGUAGE_NAME"), "Русский");
 }
 
 TEST_F(LocalizeTest, StoredLanguageWinsOverTheDeviceAndIsUsedUnchanged) {
