@@ -13,7 +13,7 @@
 //   auto& lang = canvas.AddComponent<LangSystem>();
 //   lang.TextFile = "text/localization.txt";     // the prefab sets it
 //   ... lang.SwitchButton(true);                 // next language
-//   std::string flag = lang.GetFlag();           // "flag-en"
+//   std::string flag = lang.GetFlag();           // "flag-us"
 //
 // Bad input: no TextFile, or one that cannot be read, logs "Файл
 // локализаций отсутствует" and leaves the map empty; every text then shows
@@ -39,9 +39,9 @@ public:
     // The preference entry of the current language.
     static constexpr const char* LANGUAGE_ENTRY = "Language";
 
-    // One flag sprite per language, in the order of LanguageCodes (names of
-    // the interface's sprite atlas).
-    std::vector<std::string> flags = {"flag-ru", "flag-en", "flag-de", "flag-fr", "flag-cn", "flag-kr",
+    // One flag sprite per language, in the order of LanguageCodes (names in
+    // the interface's sprite atlas "ui"; English flies the US flag).
+    std::vector<std::string> flags = {"flag-ru", "flag-us", "flag-de", "flag-fr", "flag-cn", "flag-kr",
                                       "flag-br", "flag-jp", "flag-hu", "flag-es", "flag-tr"};
     // The text table, below the assets folder; empty means none was set.
     std::string TextFile;

@@ -163,6 +163,7 @@ TEST_F(LocalizeTest, ArrowsWrapAtBothEndsAndTellTheVoicesAndTheFlagText) {
         EXPECT_EQ(GameManager::Language, c.expected) << c.stored;
         EXPECT_EQ(prefs.GetString("Language"), c.expected);
         EXPECT_EQ(lang.langIndex(), c.index);
+        EXPECT_EQ(lang.GetFlag(), lang.flags[static_cast<std::size_t>(c.index - 1)]);
         EXPECT_EQ(voices.voiceChanges, voicesBefore + 1);
         EXPECT_EQ(widget.text, GameCanvas::getLocalization("LANGUAGE_NAME"));
     }
