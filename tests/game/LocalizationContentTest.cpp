@@ -138,9 +138,8 @@ TEST_F(LocalizationContent, KeysTheCodeBuildsHaveTheirShape) {
             ++dialogs;
             EXPECT_TRUE(std::regex_match(key, dialog)) << key;
             ASSERT_NE(hero, texts.end()) << key << " names no speaker";
-            EXPECT_TRUE(hero->second == "0" || hero->second == "1" || hero->second == "2" ||
-                        hero->second == "3")
-                << key;
+            // 0 to 3 have a portrait; 4 is the archive keeper, who speaks without one.
+            EXPECT_TRUE(hero->second.size() == 1 && hero->second[0] >= '0' && hero->second[0] <= '4') << key;
         } else {
             EXPECT_EQ(hero, texts.end()) << key << " is no dialog line";
         }
