@@ -5,6 +5,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/Prefs.h"
 #include "game/CanvasCalls.h"
+#include "game/GameCanvas.h"
 #include "game/GameManager.h"
 #include "localization/LocalizationTable.h"
 #include "localization/TextLookup.h"
@@ -17,6 +18,10 @@ void LangSystem::DescribeFields(ew::FieldTable& fields) {
 }
 
 void LangSystem::Awake() {
+    // A second canvas made by a later scene load goes at once; the running
+    // canvas's language system has read the table, which never changes.
+    const GameCanvas* canvas = GetComponent<GameCanvas>();
+    if (canvas && GameManager::CanvasGame.get() != canvas) return;
     ChooseLanguage();
     ReadTable();
 }

@@ -15,6 +15,9 @@
 //   ... lang.SwitchButton(true);                 // next language
 //   std::string flag = lang.GetFlag();           // "flag-us"
 //
+// On a second canvas (a later load of the menu scene makes one, which
+// destroys itself) it does nothing.
+//
 // Bad input: no TextFile, or one that cannot be read, logs "Файл
 // локализаций отсутствует" and leaves the map empty; every text then shows
 // its error text (TextLookup) or keeps the scene's text (Localize). A stored

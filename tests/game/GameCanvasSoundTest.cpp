@@ -58,7 +58,8 @@ protected:
     // A harness with the canvas made from its prefab, finding the stand-ins.
     GameCanvas& MakeCanvas() {
         h_ = std::make_unique<ew::test::Harness>(RegisterGameComponents);
-        ew::AssetPaths::SetRoots({root_.string()});
+        // The stand-in sounds, then the game's own sources (its text table).
+        ew::AssetPaths::SetRoots({root_.string(), EW_SOURCE_DIR "/assets"});
         canvas_ = Instantiate();
         EXPECT_NE(canvas_, nullptr);
         h_->Step();

@@ -278,4 +278,36 @@ TEST_F(LocalizeTest, SceneFilesSetTheKeyAndTheStyle) {
     EXPECT_EQ(h.Get<FakeText>("title")->text, "settings:");
 }
 
+// --- On the game's canvas ---
+
+TEST(LanguageOnTheCanvas, ThePrefabChoosesTheLanguageAndASecondCanvasLeavesItAlone) {
+    ew::PreferenceStore prefs;
+    ew::SetPrefs(&prefs);
+    prefs.SetString("Language", "hu_HU");
+    GameManager::LocalizeText.clear();
+    {
+        ew::test::Harness h(RegisterGameComponents);
+        std::string error;
+        const ew::GameObject* prefab = h.prefabs().Get("GameCanvas", error);
+        ASSERT_NE(prefab, nullptr) << error;
+        GameCanvas* canvas = h.world().Instantiate(*prefab).GetComponent<GameCanvas>();
+        h.Step(1);
+        ASSERT_EQ(GameManager::CanvasGame.get(), canvas);
+        EXPECT_EQ(GameManager::Language, "hu_HU");
+        EXPECT_EQ(GameCanvas::getLocalization("LANGUAGE_NAME"), "Magyar");
+        EXPECT_EQ(canvas->Fonts.front(), "Korean");
+
+        // A later load of the menu scene makes another canvas, which goes.
+        prefs.SetString("Language", "de_DE");
+        GameManager::LocalizeText.erase("MENU_EXIT");
+        h.world().Instantiate(*prefab);
+        h.Step(1);
+        EXPECT_EQ(GameManager::Language, "hu_HU");
+        EXPECT_EQ(GameManager::LocalizeText.count("MENU_EXIT"), 0u) << "the table is read once";
+    }
+    GameManager::LocalizeText.clear();
+    GameManager::Language.clear();
+    ew::SetPrefs(nullptr);
+}
+
 }  // namespace

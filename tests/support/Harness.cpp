@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/render/ModelLibrary.h"
 
 #ifndef EW_SOURCE_DIR
@@ -28,9 +29,13 @@ Harness::Harness(Registration registerComponents) : world_(std::make_unique<Worl
     if (auto controls = InputConfig::LoadFile(EW_SOURCE_DIR "/assets/input/controls.cfg"))
         Input::SetConfig(*controls);
     if (registerComponents) registerComponents(scenes_->registry());
+    // The device's language is the test's to give (SystemLanguage::Scoped),
+    // never the machine's locale: unset, the game starts in English.
+    SystemLanguage::SetSource([] { return std::string(); });
 }
 
 Harness::~Harness() {
+    SystemLanguage::SetSource(nullptr);
     Input::SetSource(nullptr);
     world_.reset();
     Input::Reset();

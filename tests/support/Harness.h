@@ -11,7 +11,10 @@
 // Assets (scenes, levels, prefabs) come from the repository's assets/ folder.
 // Input: Input(script) installs a ScriptedInputSource (timed by frame number,
 // see ScriptedInputSource.h); the harness removes it and resets Input when it
-// goes. Failed loads and scripts log their error, return it and change nothing.
+// goes. The device's language reads as unknown (the game's English) unless a
+// test gives one with SystemLanguage::Scoped, so the machine's locale never
+// reaches a test. Failed loads and scripts log their error, return it and
+// change nothing.
 
 #include <functional>
 #include <memory>
