@@ -12,6 +12,7 @@
 //   - an unknown ?level is logged and the first test level opens instead;
 //   - a preference set in C++ is in localStorage and survives a reload, and a
 //     refused setItem is logged while the value stays in memory;
+//   - a phone set to Ukrainian starts the game in Russian (navigator.language);
 //   - the audio context waits for the first tap, then runs, and what the page
 //     plays is not silent (the level's music); the music and voices are
 //     fetched after the first frame, not with the first download;
@@ -346,6 +347,21 @@ async function main() {
     await waitFrames(page, 3);
     const reread = await page.evaluate(() => Module.ccall('ew_web_get_pref_int', 'number', ['string', 'number'], ['WebTestStamp', -1]));
     check(reread === stamp, 'a preference keeps its value across a reload', `${reread} vs ${stamp}`);
+
+    // --- Language: on the first run the phone's language chooses the game's,
+    // and is kept among the preferences.
+    {
+      const ukrainian = await browser.newContext({ ...PHONE, locale: 'uk-UA' });
+      const uk = await ukrainian.newPage();
+      await uk.goto(`${base}?level=test-walk`);
+      await waitFrames(uk, 3);
+      const language = await uk.evaluate(() => {
+        const m = (localStorage.getItem('emberwick.preferences') || '').match(/"Language"\s*:\s*"([^"]*)"/);
+        return [navigator.language, m ? m[1] : ''];
+      });
+      check(language[1] === 'ru_RU', 'a phone set to Ukrainian starts the game in Russian', language.join(' -> '));
+      await ukrainian.close();
+    }
 
     // --- A lost context: the game goes on, and draws again when it is back.
     await page.evaluate(() => { window.loseExt = canvas.getContext('webgl2').getExtension('WEBGL_lose_context'); loseExt.loseContext(); });
