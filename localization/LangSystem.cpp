@@ -4,12 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/CanvasCalls.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
 #include "localization/LocalizationTable.h"
 #include "localization/TextLookup.h"
-#include "localization/TextTarget.h"
 
 void LangSystem::DescribeFields(ew::FieldTable& fields) {
     fields.Add("flags", flags);
@@ -64,9 +64,7 @@ void LangSystem::SwitchButton(bool plus) {
     const std::string code(_langArray[static_cast<std::size_t>(_langIndex - 1)]);
     ew::Prefs().SetString(LANGUAGE_ENTRY, code);
     GameManager::Language = code;
-    if (FlagText) {
-        if (auto widget = TextTarget::FindOn(*FlagText)) widget->SetText(TextLookup::Get("LANGUAGE_NAME"));
-    }
+    if (FlagText) FlagText->SetText(TextLookup::Get("LANGUAGE_NAME"));
     CanvasCalls::ChangeVoices();
 }
 

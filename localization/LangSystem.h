@@ -34,7 +34,7 @@
 #include "localization/LanguageCodes.h"
 
 namespace ew {
-class GameObject;
+class Text;
 }
 
 class LangSystem : public ew::Behaviour {
@@ -50,7 +50,7 @@ public:
     std::string TextFile;
     // The settings panel's language name; the panel points it at its own
     // text when it is made, and SwitchButton refreshes it (absent: skipped).
-    ew::Ref<ew::GameObject> FlagText;
+    ew::Ref<ew::Text> FlagText;
 
     void Awake() override;
     void Start() override;

@@ -3,6 +3,7 @@
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
 #include "localization/LanguageCodes.h"
@@ -23,8 +24,6 @@ Localize::Localize(const Localize& other)
       prefix(other.prefix),
       postfix(other.postfix) {}
 
-Localize::~Localize() = default;
-
 void Localize::DescribeFields(ew::FieldTable& fields) {
     fields.Add("LocalizeKey", LocalizeKey);
     fields.Add("textStyle", textStyle,
@@ -34,7 +33,7 @@ void Localize::DescribeFields(ew::FieldTable& fields) {
 }
 
 void Localize::Awake() {
-    _text = TextTarget::FindOn(gameObject());
+    _text = GetComponent<ew::Text>();
     if (!_text) ew::Log::Error(gameObject().Name(), ": Localize finds no text widget on its object");
     LocalizeKey = UpperKey(LocalizeKey);
     if (_text) {
@@ -66,7 +65,7 @@ void Localize::SetLanguage() {
 }
 
 void Localize::ApplyFont() {
-    if (!_text || !_text->Exists()) return;
+    if (!_text) return;
     const GameCanvas* canvas = GameManager::CanvasGame.get();
     // Without a canvas there is no Korean face to switch to, and the
     // smaller size would only shrink the widget's own font.
@@ -105,7 +104,7 @@ void Localize::SetText() {
             return;
         }
     }
-    if (!_text || !_text->Exists()) return;
+    if (!_text) return;
     _text->SetText(prefix + ApplyTextStyle(text->second, textStyle, shownLanguage) + postfix);
 }
 

@@ -1,11 +1,16 @@
 #pragma once
-// Localize: shows the text of one key of the text table on the text widget of
-// its object, in the current language, and follows language changes by
+// Localize: shows the text of one key of the text table on the text widget
+// (ew::Text) of its object, in the current language, and follows language changes by
 // itself: when it is enabled and in every frame it compares the language it
 // last filled the widget for with GameManager::Language (one string compare)
 // and refreshes only when they differ.
 //
-//   Button "Play" with a text widget and: component Localize LocalizeKey=MENU_PLAY
+//   object Label                          (in a panel's prefab)
+//       component Text
+//           FontSize 36
+//       component Localize
+//           LocalizeKey "MENU_CONTINUE"
+//           textStyle Upper
 //   localize.SetLocalizationKey("TRAINING_1_3");   // the training card's text
 //
 // The key is held in upper case (table keys with lower-case letters are never
@@ -22,12 +27,15 @@
 // English text either, that is logged for "en_US" too and the widget keeps
 // its text. An object without a text widget logs it once and shows nothing.
 
-#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "localization/TextStyle.h"
-#include "localization/TextTarget.h"
+
+namespace ew {
+class Text;
+}
 
 class Localize : public ew::Behaviour {
 public:
@@ -44,7 +52,6 @@ public:
     Localize() = default;
     // A copy (from a template) takes the settings; it finds its own widget.
     Localize(const Localize& other);
-    ~Localize() override;
 
     void Awake() override;
     void OnEnable() override;
@@ -63,7 +70,7 @@ private:
     void FollowLanguage();
     void ApplyFont();
 
-    std::unique_ptr<TextTarget> _text;
+    ew::Ref<ew::Text> _text;
     std::string _font;
     float _fontSize = 0.0f;
 };

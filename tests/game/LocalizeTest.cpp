@@ -13,6 +13,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/CanvasCalls.h"
 #include "game/GameCanvas.h"
 #include "game/GameComponents.h"
@@ -20,42 +21,9 @@
 #include "localization/LangSystem.h"
 #include "localization/LocalizationTable.h"
 #include "localization/Localize.h"
-#include "localization/TextTarget.h"
 #include "tests/support/Harness.h"
 
 namespace {
-
-// A text widget stand-in: what the screen would show, and how often it changed.
-class FakeText : public ew::Component {
-public:
-    std::string text = "scene text";
-    std::string font = "Rounded";
-    float size = 30.0f;
-    int textChanges = 0;
-};
-
-class FakeTarget : public TextTarget {
-public:
-    explicit FakeTarget(FakeText& widget) : widget_(widget) {}
-    bool Exists() const override { return static_cast<bool>(widget_); }
-    std::string text() const override { return widget_->text; }
-    void SetText(std::string utf8) override {
-        widget_->text = std::move(utf8);
-        ++widget_->textChanges;
-    }
-    std::string font() const override { return widget_->font; }
-    void SetFont(std::string name) override { widget_->font = std::move(name); }
-    float fontSize() const override { return widget_->size; }
-    void SetFontSize(float size) override { widget_->size = size; }
-
-private:
-    ew::Ref<FakeText> widget_;
-};
-
-std::unique_ptr<TextTarget> FindFake(ew::GameObject& object) {
-    FakeText* widget = object.GetComponent<FakeText>();
-    return widget ? std::make_unique<FakeTarget>(*widget) : nullptr;
-}
 
 struct VoiceCanvas : CanvasListener {
     int voiceChanges = 0;
@@ -78,11 +46,9 @@ protected:
     VoiceCanvas voices;
     CanvasCalls::Scoped installed{voices};
     GameCanvas canvas;
-    TextTarget::Finder previousFinder = nullptr;
 
     void SetUp() override {
         ew::SetPrefs(&prefs);
-        previousFinder = TextTarget::SetFinder(&FindFake);
         LocalizationTable::Read(kTable, GameManager::LocalizeText);
         GameManager::Language = "en_US";
         GameManager::CanvasGame = &canvas;
@@ -91,21 +57,29 @@ protected:
         GameManager::CanvasGame = nullptr;
         GameManager::LocalizeText.clear();
         GameManager::Language.clear();
-        TextTarget::SetFinder(previousFinder);
         ew::SetPrefs(nullptr);
     }
 
     // A text widget with a Localize component, awake and started.
-    FakeText& Text(const std::string& key, TextStyle style = TextStyle::None, bool active = true) {
+    ew::Text& Text(const std::string& key, TextStyle style = TextStyle::None, bool active = true) {
         // Made inactive, as a scene's objects are filled before they wake.
         auto& object = h.world().CreateObject("Text " + key);
         object.SetActive(false);
-        auto& widget = object.AddComponent<FakeText>();
+        auto& widget = Widget(object);
         auto& localize = object.AddComponent<Localize>();
         localize.LocalizeKey = key;
         localize.textStyle = style;
         object.SetActive(active);
         h.Step(1);
+        return widget;
+    }
+
+    // A text widget as a panel's prefab would set it.
+    static ew::Text& Widget(ew::GameObject& object) {
+        auto& widget = object.AddComponent<ew::Text>();
+        widget.SetText("scene text");
+        widget.SetFont("Rounded");
+        widget.SetFontSize(30.0f);
         return widget;
     }
 
@@ -155,9 +129,8 @@ TEST_F(LocalizeTest, ArrowsWrapAtBothEndsAndTellTheVoicesAndTheFlagText) {
                           Case{"ru_RU", false, "tr_TR", 11}, Case{"de_DE", true, "fr_FR", 4}}) {
         prefs.SetString("Language", c.stored);
         LangSystem& lang = Languages();
-        auto& flagText = h.world().CreateObject("FlagText");
-        auto& widget = flagText.AddComponent<FakeText>();
-        lang.FlagText = &flagText;
+        auto& widget = Widget(h.world().CreateObject("FlagText"));
+        lang.FlagText = &widget;
         const int voicesBefore = voices.voiceChanges;
         lang.SwitchButton(c.plus);
         EXPECT_EQ(GameManager::Language, c.expected) << c.stored;
@@ -165,7 +138,7 @@ TEST_F(LocalizeTest, ArrowsWrapAtBothEndsAndTellTheVoicesAndTheFlagText) {
         EXPECT_EQ(lang.langIndex(), c.index);
         EXPECT_EQ(lang.GetFlag(), lang.flags[static_cast<std::size_t>(c.index - 1)]);
         EXPECT_EQ(voices.voiceChanges, voicesBefore + 1);
-        EXPECT_EQ(widget.text, GameCanvas::getLocalization("LANGUAGE_NAME"));
+        EXPECT_EQ(widget.text(), GameCanvas::getLocalization("LANGUAGE_NAME"));
     }
 }
 
@@ -182,7 +155,7 @@ TEST_F(LocalizeTest, NoTableFileLeavesTheMapEmptyWithItsMessage) {
 TEST_F(LocalizeTest, ShowsTheKeyInUpperCaseWithStylePrefixAndPostfix) {
     auto& object = h.world().CreateObject("Title");
     object.SetActive(false);
-    auto& widget = object.AddComponent<FakeText>();
+    auto& widget = Widget(object);
     auto& localize = object.AddComponent<Localize>();
     localize.LocalizeKey = "menu_play";
     localize.textStyle = TextStyle::Upper;
@@ -192,90 +165,96 @@ TEST_F(LocalizeTest, ShowsTheKeyInUpperCaseWithStylePrefixAndPostfix) {
     h.Step(1);
     EXPECT_EQ(localize.LocalizeKey, "MENU_PLAY");
     EXPECT_EQ(localize.lang, "en_US");
-    EXPECT_EQ(widget.text, "> PLAY <");
+    EXPECT_EQ(widget.text(), "> PLAY <");
 }
 
 TEST_F(LocalizeTest, MissingTextsFallBackToEnglishOrKeepTheWidgetsText) {
     GameManager::Language = "de_DE";
     ew::LogCapture log;
-    EXPECT_EQ(Text("EN_ONLY").text, "English only");
+    EXPECT_EQ(Text("EN_ONLY").text(), "English only");
     EXPECT_TRUE(
         log.Contains(ew::LogLevel::Error, "Для ключа локализации EN_ONLY нет перевода для языка de_DE"));
 
     // Neither German nor English: the scene's text stays, both are logged.
-    EXPECT_EQ(Text("ONLY_RU").text, "scene text");
+    EXPECT_EQ(Text("ONLY_RU").text(), "scene text");
     EXPECT_TRUE(
         log.Contains(ew::LogLevel::Error, "Для ключа локализации ONLY_RU нет перевода для языка en_US"));
 
     // Table keys with lower-case letters are never found, whatever the case asked.
-    EXPECT_EQ(Text("Mixed_Case").text, "scene text");
+    EXPECT_EQ(Text("Mixed_Case").text(), "scene text");
     EXPECT_TRUE(log.Contains(ew::LogLevel::Error, "В словаре нет ключа MIXED_CASE"));
 
-    EXPECT_EQ(Text("").text, "scene text");
+    EXPECT_EQ(Text("").text(), "scene text");
     EXPECT_TRUE(log.Contains(ew::LogLevel::Error, " ключ локализации пуст"));
+
+    // No text widget on the object: said once, and language changes pass it by.
+    auto& bare = h.world().CreateObject("Bare");
+    bare.AddComponent<Localize>().LocalizeKey = "MENU_PLAY";
+    EXPECT_TRUE(log.Contains(ew::LogLevel::Error, "Bare: Localize finds no text widget on its object"));
+    GameManager::Language = "ru_RU";
+    h.Step(2);
 }
 
 TEST_F(LocalizeTest, SameKeyAgainDoesNotRefreshAnotherKeyDoesAtOnce) {
-    FakeText& widget = Text("MENU_PLAY");
+    ew::Text& widget = Text("MENU_PLAY");
     auto* localize = widget.gameObject().GetComponent<Localize>();
-    const int changes = widget.textChanges;
-    widget.text = "changed by hand";
+    widget.SetText("changed by hand");
     localize->SetLocalizationKey("menu_play");
-    EXPECT_EQ(widget.textChanges, changes);
-    EXPECT_EQ(widget.text, "changed by hand");
+    EXPECT_EQ(widget.text(), "changed by hand");
     localize->SetLocalizationKey("menu_settings");
-    EXPECT_EQ(widget.text, "Settings");
+    EXPECT_EQ(widget.text(), "Settings");
     // Frames without a language change leave the widget alone.
+    widget.SetText("changed by hand");
     h.Step(5);
-    EXPECT_EQ(widget.textChanges, changes + 1);
+    EXPECT_EQ(widget.text(), "changed by hand");
 }
 
 TEST_F(LocalizeTest, LanguageSwitchReachesEveryTextAndKoreanTakesItsOwnFont) {
     prefs.SetString("Language", "de_DE");
     LangSystem& lang = Languages();
-    FakeText& play = Text("MENU_PLAY");
-    FakeText& settings = Text("MENU_SETTINGS", TextStyle::Upper);
-    FakeText& hidden = Text("MENU_PLAY", TextStyle::None, false);
-    EXPECT_EQ(play.text, "Spielen");
-    EXPECT_EQ(settings.text, "EINSTELLUNGEN");
-    EXPECT_EQ(hidden.text, "scene text");
+    ew::Text& play = Text("MENU_PLAY");
+    ew::Text& settings = Text("MENU_SETTINGS", TextStyle::Upper);
+    ew::Text& hidden = Text("MENU_PLAY", TextStyle::None, false);
+    EXPECT_EQ(play.text(), "Spielen");
+    EXPECT_EQ(settings.text(), "EINSTELLUNGEN");
+    EXPECT_EQ(hidden.text(), "scene text");
 
     lang.SwitchButton(true);  // de_DE -> fr_FR: no French here, English shows
     h.Step(1);
-    EXPECT_EQ(play.text, "Play");
-    EXPECT_EQ(settings.text, "SETTINGS");
+    EXPECT_EQ(play.text(), "Play");
+    EXPECT_EQ(settings.text(), "SETTINGS");
 
     lang.SwitchButton(true);  // fr_FR -> cn_CN
     lang.SwitchButton(true);  // cn_CN -> kr_KR, within one frame
     h.Step(1);
-    EXPECT_EQ(play.text, "시작");
-    EXPECT_EQ(settings.text, "설정");
-    EXPECT_EQ(play.font, "Korean");
-    EXPECT_FLOAT_EQ(play.size, 26.0f);
+    EXPECT_EQ(play.text(), "시작");
+    EXPECT_EQ(settings.text(), "설정");
+    EXPECT_EQ(play.font(), "Korean");
+    EXPECT_FLOAT_EQ(play.fontSize(), 26.0f);
 
     // A text switched on later catches up when it is enabled.
     hidden.gameObject().SetActive(true);
-    EXPECT_EQ(hidden.text, "시작");
-    EXPECT_EQ(hidden.font, "Korean");
+    EXPECT_EQ(hidden.text(), "시작");
+    EXPECT_EQ(hidden.font(), "Korean");
 
     lang.SwitchButton(false);  // back to cn_CN: the widget's own font and size
     h.Step(1);
-    EXPECT_EQ(play.text, "Play");
-    EXPECT_EQ(play.font, "Rounded");
-    EXPECT_FLOAT_EQ(play.size, 30.0f);
+    EXPECT_EQ(play.text(), "Play");
+    EXPECT_EQ(play.font(), "Rounded");
+    EXPECT_FLOAT_EQ(play.fontSize(), 30.0f);
 }
 
 TEST_F(LocalizeTest, SceneFilesSetTheKeyAndTheStyle) {
-    h.registry().Register<FakeText>("FakeText");
     ASSERT_TRUE(
         h.LoadText("object Title @title\n"
-                   "    component FakeText\n"
+                   "    component Text\n"
+                   "        Text \"scene text\"\n"
                    "    component Localize\n"
                    "        LocalizeKey \"menu_settings\"\n"
                    "        textStyle Lower\n"
                    "        postfix \":\"\n"));
     h.Step(1);
-    EXPECT_EQ(h.Get<FakeText>("title")->text, "settings:");
+    EXPECT_EQ(h.Get<ew::Text>("title")->text(), "settings:");
 }
 
 // --- On the game's canvas ---
