@@ -149,9 +149,14 @@ public:
     // The text of a key in the current language, or an error text naming
     // the key (and the language) when the table lacks it (see TextLookup).
     static std::string getLocalization(const std::string& key) { return TextLookup::Get(key); }
-    // The interface's fonts by name: entry 0 is the Korean face (Korean
-    // texts switch to it), entry 1 the face of every other language.
-    std::vector<std::string> Fonts = {"Korean", "Rounded"};
+    // The interface's fonts by name: entry 0 the Korean face (Korean texts
+    // switch to it), entry 1 the face of the European languages, entries 2
+    // and 3 the Chinese and the Japanese faces.
+    static constexpr std::size_t FONT_KOREAN = 0;
+    static constexpr std::size_t FONT_LATIN = 1;
+    static constexpr std::size_t FONT_CHINESE = 2;
+    static constexpr std::size_t FONT_JAPANESE = 3;
+    std::vector<std::string> Fonts = {"Korean", "Rounded", "CJK", "Japanese"};
 
 private:
     struct LoopedSound {

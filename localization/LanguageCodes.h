@@ -28,6 +28,8 @@ public:
     };
     static constexpr std::string_view FALLBACK = "en_US";
     static constexpr std::string_view KOREAN = "kr_KR";
+    static constexpr std::string_view CHINESE = "cn_CN";
+    static constexpr std::string_view JAPANESE = "jp_JP";
     static constexpr std::string_view RUSSIAN = "ru_RU";
 
     // 1-based position of `code` among the eleven, or 0.

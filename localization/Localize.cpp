@@ -64,18 +64,31 @@ void Localize::SetLanguage() {
     SetText();
 }
 
+const std::string* Localize::LanguageFace(std::string_view language, const std::vector<std::string>& fonts) {
+    // Chinese and Japanese write the same characters in different forms, and
+    // each face holds only its own language's texts: each takes its face.
+    std::size_t entry = 0;
+    if (language == LanguageCodes::KOREAN) {
+        entry = GameCanvas::FONT_KOREAN;
+    } else if (language == LanguageCodes::CHINESE) {
+        entry = GameCanvas::FONT_CHINESE;
+    } else if (language == LanguageCodes::JAPANESE) {
+        entry = GameCanvas::FONT_JAPANESE;
+    } else {
+        return nullptr;
+    }
+    return entry < fonts.size() ? &fonts[entry] : nullptr;
+}
+
 void Localize::ApplyFont() {
     if (!_text) return;
     const GameCanvas* canvas = GameManager::CanvasGame.get();
-    // Without a canvas there is no Korean face to switch to, and the
-    // smaller size would only shrink the widget's own font.
-    if (lang == LanguageCodes::KOREAN && canvas && !canvas->Fonts.empty()) {
-        _text->SetFont(canvas->Fonts[0]);
-        _text->SetFontSize(_fontSize - KOREAN_SIZE_DROP);
-    } else {
-        _text->SetFont(_font);
-        _text->SetFontSize(_fontSize);
-    }
+    // Without a canvas there is no other face to switch to (and the Korean
+    // size drop would only shrink the widget's own font).
+    const std::string* face = canvas ? LanguageFace(lang, canvas->Fonts) : nullptr;
+    _text->SetFont(face ? *face : _font);
+    const bool korean = face && lang == LanguageCodes::KOREAN;
+    _text->SetFontSize(korean ? _fontSize - KOREAN_SIZE_DROP : _fontSize);
 }
 
 void Localize::SetText() {

@@ -17,8 +17,11 @@
 // found by it). textStyle writes the text as is, in upper or in lower case;
 // prefix and postfix go before and after it. Korean ("kr_KR") switches the
 // widget to GameCanvas::Fonts entry 0 at its own size minus 4 (the Korean
-// face draws larger); every other language gives the widget back the font
-// and size it had at creation.
+// face draws larger); Chinese and Japanese take their own faces (entries 2
+// and 3) at the widget's size, so each shows its own forms of the shared
+// characters and finds every one of them in its face (the fonts are cut per
+// language); every other language gives the widget back the font and size
+// it had at creation.
 //
 // Bad input: an empty key logs "<key> ключ локализации пуст"; a key the table
 // lacks logs "В словаре нет ключа <key>" and leaves the widget's text as it
@@ -28,6 +31,8 @@
 // its text. An object without a text widget logs it once and shows nothing.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -65,6 +70,10 @@ public:
     void SetText();
     // Shows another key at once; the key already shown changes nothing.
     void SetLocalizationKey(const std::string& key);
+
+    // The face a language's texts take from GameCanvas::Fonts (Korean,
+    // Chinese, Japanese), or nullptr when they keep the widget's own.
+    static const std::string* LanguageFace(std::string_view language, const std::vector<std::string>& fonts);
 
 private:
     void FollowLanguage();

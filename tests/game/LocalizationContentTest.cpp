@@ -14,12 +14,20 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Utf8.h"
+#include "game/GameCanvas.h"
 #include "localization/LanguageCodes.h"
 #include "localization/LocalizationTable.h"
+#include "localization/Localize.h"
 #include "localization/TextCase.h"
+#include "localization/TextStyle.h"
 
 #ifndef EW_SOURCE_DIR
 #define EW_SOURCE_DIR "."
+#endif
+#ifndef EW_GENERATED_ASSET_DIR
+#define EW_GENERATED_ASSET_DIR ""
 #endif
 
 namespace {
@@ -165,6 +173,37 @@ TEST_F(LocalizationContent, KeysTheCodeBuildsHaveTheirShape) {
             EXPECT_EQ(table.count("ARCHIVE_" + std::to_string(page) + "_" + std::to_string(slot)), 1u);
         EXPECT_EQ(table.count("ARCHIVE_" + std::to_string(page) + "_" + std::to_string(pictures[page])), 0u);
     }
+}
+
+// Every character of every text, in each case a Localize style can give it,
+// has a glyph in the face Localize sets for its language (the build cuts the
+// faces down to the table's characters).
+TEST_F(LocalizationContent, EveryTextHasItsGlyphsInItsLanguagesFaceInEveryCase) {
+    const auto roots = ew::AssetPaths::Roots();
+    ew::AssetPaths::SetRoots({EW_SOURCE_DIR "/assets", EW_GENERATED_ASSET_DIR});
+    ew::FontLibrary fonts;
+    ASSERT_TRUE(fonts.LoadConfig(ew::FontLibrary::kDefaultConfig));
+    const std::vector<std::string> faces = GameCanvas().Fonts;
+    const auto faceFor = [&](std::string_view code) {
+        const std::string* own = Localize::LanguageFace(code, faces);
+        return own ? *own : faces[GameCanvas::FONT_LATIN];
+    };
+    int missing = 0;
+    for (const auto& [key, texts] : table) {
+        for (const std::string_view code : LanguageCodes::Codes) {
+            const std::string& text = texts.at(std::string(code));
+            const std::string face = faceFor(code);
+            for (const TextStyle style : {TextStyle::None, TextStyle::Upper, TextStyle::Lower}) {
+                for (const char32_t c : ew::Utf8::Decode(ApplyTextStyle(text, style, code))) {
+                    if (fonts.Resolve(face, c) || ++missing > 10) continue;
+                    std::string glyph;
+                    ew::Utf8::Append(c, glyph);
+                    ADD_FAILURE() << key << " in " << code << ": '" << glyph << "' has no glyph in " << face;
+                }
+            }
+        }
+    }
+    ew::AssetPaths::SetRoots(roots);
 }
 
 }  // namespace

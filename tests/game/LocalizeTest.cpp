@@ -209,7 +209,7 @@ TEST_F(LocalizeTest, SameKeyAgainDoesNotRefreshAnotherKeyDoesAtOnce) {
     EXPECT_EQ(widget.text(), "changed by hand");
 }
 
-TEST_F(LocalizeTest, LanguageSwitchReachesEveryTextAndKoreanTakesItsOwnFont) {
+TEST_F(LocalizeTest, LanguageSwitchReachesEveryTextAndEachAsianLanguageTakesItsFace) {
     prefs.SetString("Language", "de_DE");
     LangSystem& lang = Languages();
     ew::Text& play = Text("MENU_PLAY");
@@ -224,8 +224,12 @@ TEST_F(LocalizeTest, LanguageSwitchReachesEveryTextAndKoreanTakesItsOwnFont) {
     EXPECT_EQ(play.text(), "Play");
     EXPECT_EQ(settings.text(), "SETTINGS");
 
-    lang.SwitchButton(true);  // fr_FR -> cn_CN
-    lang.SwitchButton(true);  // cn_CN -> kr_KR, within one frame
+    lang.SwitchButton(true);  // fr_FR -> cn_CN: Chinese takes its own face
+    h.Step(1);
+    EXPECT_EQ(play.font(), "CJK");
+    EXPECT_FLOAT_EQ(play.fontSize(), 30.0f);
+
+    lang.SwitchButton(true);  // cn_CN -> kr_KR
     h.Step(1);
     EXPECT_EQ(play.text(), "시작");
     EXPECT_EQ(settings.text(), "설정");
@@ -237,7 +241,13 @@ TEST_F(LocalizeTest, LanguageSwitchReachesEveryTextAndKoreanTakesItsOwnFont) {
     EXPECT_EQ(hidden.text(), "시작");
     EXPECT_EQ(hidden.font(), "Korean");
 
-    lang.SwitchButton(false);  // back to cn_CN: the widget's own font and size
+    lang.SwitchButton(true);  // kr_KR -> br_BR, then jp_JP, within one frame
+    lang.SwitchButton(true);
+    h.Step(1);
+    EXPECT_EQ(play.font(), "Japanese");
+    EXPECT_FLOAT_EQ(play.fontSize(), 30.0f);
+
+    lang.SwitchButton(false);  // back to br_BR: the widget's own font and size
     h.Step(1);
     EXPECT_EQ(play.text(), "Play");
     EXPECT_EQ(play.font(), "Rounded");

@@ -28,6 +28,7 @@ import io
 import os
 import shutil
 import sys
+import unicodedata
 
 SOURCES = {
     # name: (file, number in a collection, the script it is for)
@@ -98,8 +99,11 @@ def characters_per_face(paths):
             continue
         for language, text in read_texts(path):
             face = face_of(language)
-            for c in text:
-                if not (c.isprintable() or c == "\u00a0"):
+            # A text may be shown in upper or lower case (the Localize
+            # component's style): each letter brings its other case. The
+            # combining dot Unicode's rules add to a lowered İ is not drawn.
+            for c in text + text.upper() + text.lower():
+                if not (c.isprintable() or c == "\u00a0") or unicodedata.category(c).startswith("M"):
                     continue
                 faces[face].add(c)
                 script = script_of(c)
