@@ -13,6 +13,10 @@ int32_t HeroMoveRules::RoundHalfEven(float value) {
     } else if (rest == 0.5) {
         result = std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
     }
+    // Saturates: a hero flung far off the board (or a NaN) must not make the
+    // cast undefined; no board is anywhere near these numbers.
+    if (!(result > -2e9)) return result > 0 ? 2000000000 : -2000000000;
+    if (result > 2e9) return 2000000000;
     return static_cast<int32_t>(result);
 }
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
@@ -31,11 +30,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A level that cannot be read (a folder, too large) is passed over here;
+// opening it by name reports the problem.
 std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    ew::TextFile::Read(path.string(), ew::TextFile::kSceneLimit, text);
+    return text;
 }
 
 }  // namespace

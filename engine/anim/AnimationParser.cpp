@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace ew {
 namespace {
@@ -607,17 +608,15 @@ AnimationFile AnimationParser::Parse(std::string_view text, std::string_view fil
 }
 
 AnimationFile AnimationParser::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (std::string problem = TextFile::Read(path, TextFile::kAnimationLimit, text); !problem.empty()) {
         AnimationFile failed;
-        failed.error = path + ": cannot read file";
+        failed.error = path + ": " + problem;
         Log::Error(failed.error);
         return failed;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     const std::size_t slash = path.find_last_of('/');
-    return Parse(text.str(), slash == std::string::npos ? path : path.substr(slash + 1));
+    return Parse(text, slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace ew

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -295,8 +296,11 @@ void Apply(const InputEvent& event) {
                 Log::Error("Input: ignored a window size of ", event.width, " x ", event.height);
                 return;
             }
-            s.width = event.width;
-            s.height = event.height;
+            if (event.width > Input::kMaxScreenSide || event.height > Input::kMaxScreenSide)
+                Log::Warning("Input: a window size of ", event.width, " x ", event.height, " is larger than ",
+                             Input::kMaxScreenSide, " on a side; taken as at most that");
+            s.width = std::min(event.width, Input::kMaxScreenSide);
+            s.height = std::min(event.height, Input::kMaxScreenSide);
             return;
     }
     Log::Error("Input: ignored an event of unknown type ", static_cast<int>(event.type));

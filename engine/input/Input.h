@@ -52,6 +52,9 @@ public:
     static constexpr float kDeadZone = 0.5f;
     static constexpr int kMouseButtonCount = 5;
     static constexpr int kDefaultScreenWidth = 1280;
+    // The largest side a window size event may give (larger ones are
+    // brought down to it; a replay line asking for more is refused).
+    static constexpr int kMaxScreenSide = 16384;
     static constexpr int kDefaultScreenHeight = 720;
 
     // Backends: queue an event for the next BeginFrame (safe from any thread).

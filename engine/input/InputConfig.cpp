@@ -1,6 +1,7 @@
 #include "engine/input/InputConfig.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/input/InputText.h"
 
 namespace ew {
@@ -140,8 +141,8 @@ InputParseResult<InputConfig> InputConfig::Parse(std::string_view text, std::str
 
 InputParseResult<InputConfig> InputConfig::LoadFile(const std::string& path) {
     std::string text;
-    if (!InputText::ReadFile(path, text)) {
-        std::string message = Log::Join(path, ": cannot read file");
+    if (std::string problem = InputText::ReadFile(path, TextFile::kControlsLimit, text); !problem.empty()) {
+        std::string message = Log::Join(path, ": ", problem);
         Log::Error(message);
         return InputParseResult<InputConfig>::Fail(std::move(message));
     }

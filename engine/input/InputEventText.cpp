@@ -134,6 +134,11 @@ bool InputEventText::Parse(const std::vector<std::string_view>& words, TimedInpu
             problem = Log::Join("window size ", *w, " x ", *h, " is not positive");
             return false;
         }
+        if (*w > Input::kMaxScreenSide || *h > Input::kMaxScreenSide) {
+            problem = Log::Join("window size ", *w, " x ", *h, " is larger than ", Input::kMaxScreenSide,
+                                " on a side");
+            return false;
+        }
         out = {*frame, InputEvent::WindowSize(*w, *h)};
         return true;
     }

@@ -9,7 +9,7 @@
 //   90 mouse down 0 300 200      mouse button (0 left, 1 right, 2 middle, 3-4 side), x, y
 //   91 mouse up 0 300 200        95 mouse move 310 200
 //   60 touch down 0 640 360      finger id, x, y; also move, up, cancel
-//    0 window 1280 720           window width and height in pixels
+//    0 window 1280 720           window width and height in pixels (1 to 16384)
 //
 // Positions are window pixels, origin bottom-left, y up. Names are those of
 // Key.h, PadButton.h and PadAxis.h (case-insensitive on reading).

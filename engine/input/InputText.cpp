@@ -1,5 +1,7 @@
 #include "engine/input/InputText.h"
 
+#include "engine/core/TextFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -93,13 +95,8 @@ std::string InputText::FormatFloat(float value) {
     return text;
 }
 
-bool InputText::ReadFile(const std::string& path, std::string& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    out = content.str();
-    return true;
+std::string InputText::ReadFile(const std::string& path, std::size_t limit, std::string& out) {
+    return TextFile::Read(path, limit, out);
 }
 
 }  // namespace ew

@@ -27,8 +27,8 @@ public:
     static std::optional<float> ParseFloat(std::string_view word);
     // The shortest decimal text that reads back as exactly the same float.
     static std::string FormatFloat(float value);
-    // Reads a whole file; false when it cannot be opened.
-    static bool ReadFile(const std::string& path, std::string& out);
+    // Reads a whole file of at most `limit` bytes (TextFile); "" or the problem.
+    static std::string ReadFile(const std::string& path, std::size_t limit, std::string& out);
 };
 
 }  // namespace ew

@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInputSource.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/input/InputEventText.h"
 #include "engine/input/InputText.h"
 
@@ -35,8 +36,8 @@ InputParseResult<ScriptedInputSource> ScriptedInputSource::Parse(std::string_vie
 
 InputParseResult<ScriptedInputSource> ScriptedInputSource::LoadFile(const std::string& path) {
     std::string text;
-    if (!InputText::ReadFile(path, text)) {
-        std::string message = Log::Join(path, ": cannot read file");
+    if (std::string problem = InputText::ReadFile(path, TextFile::kReplayLimit, text); !problem.empty()) {
+        std::string message = Log::Join(path, ": ", problem);
         Log::Error(message);
         return InputParseResult<ScriptedInputSource>::Fail(std::move(message));
     }

@@ -40,7 +40,12 @@ CellRange MakeRange(const Vector3& lo, const Vector3& hi, bool allowLarge) {
 }  // namespace
 
 int CellHash::CellOf(float coordinate) {
-    return static_cast<int>(std::floor(coordinate + 0.5f));
+    // Saturates instead of overflowing: callers check the reach first, but a
+    // stray far-away or NaN coordinate must not be undefined behaviour.
+    const double cell = std::floor(static_cast<double>(coordinate) + 0.5);
+    if (!(cell > -1e9)) return cell > 0 ? 1000000000 : -1000000000;
+    if (cell > 1e9) return 1000000000;
+    return static_cast<int>(cell);
 }
 
 CellRange CellHash::RangeOf(const Bounds& box) {

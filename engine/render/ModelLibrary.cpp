@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/render/ModelParser.h"
 
 namespace ew {
@@ -37,17 +38,18 @@ const ModelFile* ModelLibrary::Get(std::string_view name, std::string& error) {
         return nullptr;
     }
     const std::string path = directory_ + "/" + std::string(name) + ".model";
-    std::ifstream file(path, std::ios::binary);
-    if (name.empty() || name.find('/') != std::string_view::npos || !file) {
-        error = path + ":0: no such model file";
+    std::string text;
+    std::string problem = name.empty() || name.find('/') != std::string_view::npos
+                              ? "no such file"
+                              : TextFile::Read(path, TextFile::kModelLimit, text);
+    if (!problem.empty()) {
+        error = path + ":0: " + (problem == "no such file" ? "no such model file" : problem);
         Log::Error(error);
         failed_.emplace(std::string(name), error);
         return nullptr;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     ++filesRead_;
-    error = Load(name, text.str(), std::string(name) + ".model");
+    error = Load(name, text, std::string(name) + ".model");
     if (!error.empty()) {
         failed_.emplace(std::string(name), error);
         return nullptr;

@@ -32,8 +32,10 @@ const GameObject* PrefabLibrary::Get(std::string_view name, std::string& error) 
     }
     const std::string path = directory_ + "/" + std::string(name) + ".prefab";
     std::string text;
-    if (!ReadSceneFile(path, text)) {
-        error = "unknown prefab '" + std::string(name) + "' (no file " + path + ")";
+    if (std::string problem = ReadSceneFile(path, text); !problem.empty()) {
+        error = problem == "no such file"
+                    ? "unknown prefab '" + std::string(name) + "' (no file " + path + ")"
+                    : "prefab '" + std::string(name) + "': " + path + " " + problem;
         return nullptr;
     }
     error = Add(name, text, std::string(name) + ".prefab");

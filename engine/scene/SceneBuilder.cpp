@@ -7,6 +7,13 @@ namespace ew {
 
 namespace {
 
+int CountParts(const Transform& t) {
+    int count = 1;
+    for (const Transform* child : t.children())
+        count += CountParts(*child);
+    return count;
+}
+
 std::string FieldNames(const FieldTable& table) {
     std::string names;
     for (const FieldEntry& e : table.entries())
@@ -15,6 +22,13 @@ std::string FieldNames(const FieldTable& table) {
 }
 
 }  // namespace
+
+bool SceneBuilder::CountObjects(int line, int more) {
+    objects_ += more;
+    if (objects_ <= kMaxObjects) return true;
+    return Fail(line, "the scene would have more than " + std::to_string(kMaxObjects) +
+                          " objects with its prefabs' parts (the most a scene may have)");
+}
 
 bool SceneBuilder::Fail(int line, const std::string& problem) {
     if (error_.empty()) error_ = file_ + ":" + std::to_string(line) + ": " + problem;
@@ -29,6 +43,7 @@ std::string SceneBuilder::Build(const SceneDocument& doc, World& world, Transfor
     ids_.clear();
     roots_.clear();
     pending_.clear();
+    objects_ = 0;
     for (const SceneNode& node : doc.roots) {
         GameObject* made = nullptr;
         if (!Make(node, parent, made)) return error_;
@@ -46,9 +61,11 @@ bool SceneBuilder::Make(const SceneNode& node, Transform* parent, GameObject*& m
         std::string problem;
         const GameObject* prefab = prefabs_->Get(node.prefab, problem);
         if (!prefab) return Fail(node.line, problem);
+        if (!CountObjects(node.line, CountParts(prefab->transform()))) return false;
         made = &world_->Instantiate(*prefab, parent);
         made->SetName(node.name.empty() ? prefab->Name() : node.name);
     } else {
+        if (!CountObjects(node.line, 1)) return false;
         made = &world_->CreateObject(node.name, parent);
     }
     if (!node.id.empty()) ids_.emplace(node.id, made);

@@ -9,6 +9,8 @@
 // The builder does not undo anything: a failed build leaves a half-made tree
 // behind. The loaders therefore build into a staging asset world that they
 // throw away on failure (see SceneLoader), so a play world never sees it.
+// A scene may make at most kMaxObjects objects, counting every part of the
+// prefabs it places, so a small file of large prefabs cannot fill the memory.
 // Bad input: returns the first problem as "file:line: problem" (not logged).
 
 #include <map>
@@ -26,6 +28,8 @@ class PrefabLibrary;
 
 class SceneBuilder {
 public:
+    static constexpr int kMaxObjects = 50000;
+
     SceneBuilder(const ComponentRegistry& registry, PrefabLibrary* prefabs)
         : registry_(registry), prefabs_(prefabs) {}
 
@@ -42,6 +46,7 @@ private:
     bool SetField(const SceneFieldSet& set, GameObject& object);
     bool Resolve();
     bool Fail(int line, const std::string& problem);
+    bool CountObjects(int line, int more);
 
     const ComponentRegistry& registry_;
     PrefabLibrary* prefabs_;
@@ -51,6 +56,7 @@ private:
     std::map<std::string, GameObject*, std::less<>> ids_;
     std::vector<GameObject*> roots_;
     std::vector<PendingReference> pending_;
+    int objects_ = 0;
 };
 
 }  // namespace ew

@@ -1,24 +1,18 @@
 #include "engine/scene/SceneFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
+
+#include "engine/core/TextFile.h"
 
 namespace ew {
 
-bool ReadSceneFile(const std::string& path, std::string& text) {
-    text.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = buffer.str();
-    return true;
+std::string ReadSceneFile(const std::string& path, std::string& text) {
+    return TextFile::Read(path, TextFile::kSceneLimit, text);
 }
 
 bool SceneFileExists(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace ew

@@ -45,9 +45,9 @@ std::string SceneLoader::Prepare(std::string_view text, std::string_view fileNam
 
 std::string SceneLoader::PrepareFile(const std::string& path, PreparedScene& out) {
     std::string text;
-    if (!ReadSceneFile(path, text)) {
+    if (std::string problem = ReadSceneFile(path, text); !problem.empty()) {
         out.Clear();
-        std::string error = path + ":0: cannot read the file";
+        std::string error = path + ":0: " + problem;
         Log::Error(error);
         return error;
     }

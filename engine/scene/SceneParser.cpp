@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/TextFile.h"
 #include "engine/scene/SceneValues.h"
 
 namespace ew {
@@ -76,7 +77,10 @@ private:
             if (indent < raw.size() && raw[indent] == '\t')
                 return Fail(number, "tab character; indent with spaces");
             std::string_view rest = raw.substr(indent);
-            if (rest.empty() || rest[0] == '#') {
+            // A line of spaces and carriage returns, maybe with a comment after
+            // them (Windows line endings, a stray return), holds nothing.
+            const std::size_t content = rest.find_first_not_of(" \r");
+            if (content == std::string_view::npos || rest[content] == '#') {
                 if (next >= text.size()) break;
                 continue;
             }
@@ -115,10 +119,21 @@ private:
         return true;
     }
 
+    // Every statement reader looks at the first token, so a line that reads
+    // as nothing is refused here (SplitLines already drops blank ones).
     bool Tokens(const Line& line, SceneTokens& tokens) {
         std::string problem;
         if (!TokenizeSceneLine(line.text, tokens, problem)) return Fail(line.number, problem);
+        if (tokens.empty()) return Fail(line.number, "a line with no statement on it");
         return true;
+    }
+
+    // Every object the file describes, cells included, counts against one
+    // limit, so a huge level is refused before it fills the memory.
+    bool CountObject(int line) {
+        if (++objects_ <= SceneParser::kMaxObjects) return true;
+        return Fail(line, "more than " + std::to_string(SceneParser::kMaxObjects) +
+                              " objects in one file (the most a scene may have)");
     }
 
     bool NoBody(const Line& line, const char* what) {
@@ -142,6 +157,7 @@ private:
     // `object` and `place`, at the top or inside another object.
     bool ObjectStatement(const Line& line, const SceneTokens& t, SceneNode& node) {
         node.line = line.number;
+        if (!CountObject(line.number)) return false;
         if (t[0].IsWord("object")) {
             std::size_t i = 1;
             if (i >= t.size() || (t[i].kind != SceneToken::Kind::Word && t[i].kind != SceneToken::Kind::Text))
@@ -170,9 +186,13 @@ private:
                 if (!Id(line, t[i++].text, node)) return false;
             }
             Vector3 at;
-            if (i + 3 > t.size() || !ReadSceneVector(t, i, i + 3, at).empty())
+            const std::string problem = i + 3 > t.size() ? std::string() : ReadSceneVector(t, i, i + 3, at);
+            if (i + 3 > t.size() || !problem.empty())
                 return Fail(line.number,
-                            "place needs a position: three numbers x y z after the prefab and id");
+                            "place needs a position: three numbers x y z after the prefab and id" +
+                                (problem.find("out of range") != std::string::npos
+                                     ? " (" + problem.substr(problem.find("number ")) + ")"
+                                     : std::string()));
             node.position = at;
             if (!Overrides(line, t, i + 3, node)) return false;
             return Body(line, node);
@@ -378,15 +398,29 @@ private:
         if (t.size() < 2 || !ReadSceneFloat(t, 1, 2, map.y).empty())
             return Fail(line.number, "map needs the height of its layer: map <y> [origin <x> <z>]");
         if (t.size() > 2) {
-            float x = 0, z = 0;
-            if (t.size() != 5 || !t[2].IsWord("origin") || !ReadSceneFloat(t, 3, 4, x).empty() ||
-                !ReadSceneFloat(t, 4, 5, z).empty() || x != static_cast<float>(static_cast<int>(x)) ||
-                z != static_cast<float>(static_cast<int>(z)))
-                return Fail(line.number, "expected 'origin <x> <z>' with whole numbers after the map height");
-            map.originX = static_cast<int>(x);
-            map.originZ = static_cast<int>(z);
+            // Whole numbers in the board's range, so cell numbers never overflow.
+            constexpr int kMax = SceneParser::kMaxMapOrigin;
+            int x = 0, z = 0;
+            if (t.size() != 5 || !t[2].IsWord("origin") || !ReadSceneInt(t, 3, 4, x).empty() ||
+                !ReadSceneInt(t, 4, 5, z).empty() || x < -kMax || x > kMax || z < -kMax || z > kMax)
+                return Fail(line.number, "expected 'origin <x> <z>' with whole numbers from " +
+                                             std::to_string(-kMax) + " to " + std::to_string(kMax) +
+                                             " after the map height");
+            map.originX = x;
+            map.originZ = z;
         }
         if (line.rows.empty()) return Fail(line.number, "map has no rows (indent them under the map line)");
+        if (line.rows.size() > static_cast<std::size_t>(SceneParser::kMaxMapSide))
+            return Fail(line.number, "map has " + std::to_string(line.rows.size()) + " rows, more than the " +
+                                         std::to_string(SceneParser::kMaxMapSide) + " a map may have");
+        for (const Line* row : line.rows) {
+            const std::size_t width =
+                static_cast<std::size_t>(row->indent - line.rowIndent) + row->text.size();
+            if (width > static_cast<std::size_t>(SceneParser::kMaxMapSide))
+                return Fail(row->number, "map row is " + std::to_string(width) +
+                                             " characters long, more than the " +
+                                             std::to_string(SceneParser::kMaxMapSide) + " a map may have");
+        }
         maps_.push_back(map);
         return true;
     }
@@ -408,6 +442,7 @@ private:
                 if (found == legend_.end())
                     return Fail(row.number, std::string("map character '") + c + "' (column " +
                                                 std::to_string(col + 1) + ") is not in the legend");
+                if (!CountObject(row.number)) return false;
                 SceneNode cell = found->second.prototype;
                 cell.line = row.number;
                 cell.position = Vector3(static_cast<float>(map.originX + static_cast<int>(col)), map.y,
@@ -427,6 +462,7 @@ private:
     std::vector<MapBlock> maps_;
     std::vector<SceneNode> cells_;
     std::map<std::string, int> ids_;
+    int objects_ = 0;
 };
 
 }  // namespace
@@ -434,6 +470,10 @@ private:
 std::string SceneParser::Parse(std::string_view text, std::string_view fileName, SceneDocument& out) {
     out.fileName = std::string(fileName);
     out.roots.clear();
+    // The same limit as for files on disk (TextFile), for text from elsewhere.
+    if (text.size() > TextFile::kSceneLimit)
+        return std::string(fileName) + ":0: the text is " + std::to_string(text.size()) +
+               " bytes, more than the " + TextFile::DescribeSize(TextFile::kSceneLimit) + " a scene may have";
     Parser parser(fileName, out);
     return parser.Run(text);
 }

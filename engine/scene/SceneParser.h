@@ -25,6 +25,10 @@
 // @id/Child, none, [a, b]. key=value keys: name tag layer active yaw rotation
 // scale, else <Field> or <Type>.<Field>.
 //
+// Limits: at most kMaxObjects objects (map cells included), maps of at most
+// kMaxMapSide rows and columns with origins within +-kMaxMapOrigin, numbers
+// within +-1000000 (SceneValues), files of at most 1 MiB (SceneFile).
+//
 // Only the shape of the file is checked here (statements, indentation, map
 // characters, numbers where numbers belong). Whether a component type, prefab,
 // field or referenced id exists is the builder's business. Bad input: returns
@@ -39,6 +43,10 @@ namespace ew {
 
 class SceneParser {
 public:
+    static constexpr int kMaxObjects = 50000;
+    static constexpr int kMaxMapSide = 1024;
+    static constexpr int kMaxMapOrigin = 100000;
+
     static std::string Parse(std::string_view text, std::string_view fileName, SceneDocument& out);
 };
 

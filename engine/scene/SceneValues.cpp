@@ -15,11 +15,24 @@ std::string Got(const SceneTokens& t, std::size_t begin, std::size_t end) {
     return ", got " + DescribeTokens(t, begin, end);
 }
 
+// Numbers of a scene stay within +-kSceneNumberLimit: a position, size or
+// speed beyond that is a broken file, and it could overflow the game's cell
+// numbers or a float later on.
+bool InRange(double v) {
+    return std::isfinite(v) && v >= -kSceneNumberLimit && v <= kSceneNumberLimit;
+}
+
+// Whether `text` is a number at all, in range or not (for the message).
+bool ParsesAsNumber(const std::string& text) {
+    char* stop = nullptr;
+    std::strtod(text.c_str(), &stop);
+    return !text.empty() && stop == text.c_str() + text.size();
+}
+
 bool ToFloat(const std::string& text, float& out) {
     char* stop = nullptr;
-    errno = 0;
     const double v = std::strtod(text.c_str(), &stop);
-    if (stop != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    if (text.empty() || stop != text.c_str() + text.size() || !InRange(v)) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -27,10 +40,16 @@ bool ToFloat(const std::string& text, float& out) {
 bool ToInt(const std::string& text, int& out) {
     char* stop = nullptr;
     errno = 0;
-    const long v = std::strtol(text.c_str(), &stop, 10);
-    if (stop != text.c_str() + text.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    const long long v = std::strtoll(text.c_str(), &stop, 10);
+    if (text.empty() || stop != text.c_str() + text.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
     out = static_cast<int>(v);
     return true;
+}
+
+std::string OutOfRange(const std::string& text) {
+    return "number " + text + " is out of range (at most " +
+           std::to_string(static_cast<long>(kSceneNumberLimit)) + " either way)";
 }
 
 // Numbers of a vector or colour: bare "1 2 3" or "(1, 2, 3)".
@@ -43,6 +62,8 @@ std::string ReadNumbers(const SceneTokens& t, std::size_t begin, std::size_t end
     for (std::size_t i = b; i < e; ++i) {
         if (t[i].IsMark(',')) continue;
         float v = 0;
+        if (t[i].kind == Kind::Number && !ToFloat(t[i].text, v) && ParsesAsNumber(t[i].text))
+            return OutOfRange(t[i].text);
         if (t[i].kind != Kind::Number || !ToFloat(t[i].text, v))
             return "not a number: " + DescribeTokens(t, i, i + 1);
         out.push_back(v);
@@ -147,14 +168,18 @@ std::string ReadSceneInt(const SceneTokens& t, std::size_t begin, std::size_t en
 }
 
 std::string ReadSceneFloat(const SceneTokens& t, std::size_t begin, std::size_t end, float& out) {
-    if (end - begin == 1 && t[begin].kind == Kind::Number && ToFloat(t[begin].text, out)) return {};
+    if (end - begin == 1 && t[begin].kind == Kind::Number) {
+        if (ToFloat(t[begin].text, out)) return {};
+        if (ParsesAsNumber(t[begin].text)) return "wants a number, got " + OutOfRange(t[begin].text);
+    }
     return "wants a number" + Got(t, begin, end);
 }
 
 std::string ReadSceneVector(const SceneTokens& t, std::size_t begin, std::size_t end, Vector3& out) {
     std::vector<float> v;
-    if (!ReadNumbers(t, begin, end, v).empty() || v.size() != 3)
-        return "wants three numbers x y z" + Got(t, begin, end);
+    const std::string problem = ReadNumbers(t, begin, end, v);
+    if (problem.rfind("number ", 0) == 0) return "wants three numbers x y z, got " + problem;
+    if (!problem.empty() || v.size() != 3) return "wants three numbers x y z" + Got(t, begin, end);
     out = Vector3(v[0], v[1], v[2]);
     return {};
 }

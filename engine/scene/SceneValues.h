@@ -11,6 +11,8 @@
 //   enum       one of the names the field lists
 //   reference  @id  |  @id/Child/Path  |  none
 //   list       [a, b, c]  ([] is empty; number lists may also separate by spaces)
+// Reals beyond +-kSceneNumberLimit (and so 1e39, past a float) are refused
+// as out of range; whole numbers must fit an int.
 // Every reader takes the token range [begin, end) and returns "" on success or
 // a short problem ("MaxSpeed wants a number, got \"fast\""); the caller adds
 // "file:line: ".
@@ -26,6 +28,9 @@
 namespace ew {
 
 using SceneTokens = std::vector<SceneToken>;
+
+// The largest size a real number of a scene may have, either way.
+inline constexpr double kSceneNumberLimit = 1000000.0;
 
 // A reference waiting for every object of the file to exist: `slot` is the
 // Ref<T> inside the component that `entry` describes.

@@ -184,7 +184,7 @@ TEST(AnimationLibrary, LoadsEachFileOnceAndSharesItsData) {
     EXPECT_TRUE(library.FindClip("Test.New"));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "clip 'Test.Walk' is defined twice"));
     EXPECT_FALSE(library.LoadFile("/nonexistent/x.anim"));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "/nonexistent/x.anim: cannot read file"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "/nonexistent/x.anim: no such file"));
     EXPECT_TRUE(library.LoadDirectory(EW_SOURCE_DIR "/assets/anim"));  // every .anim of the folder
 
     // Hand-built controllers are checked as parsed ones are.

@@ -74,7 +74,7 @@ TEST(InputConfig, MissingFileFailsWithItsPath) {
     LogCapture capture;
     const auto config = InputConfig::LoadFile("/nonexistent/controls.cfg");
     EXPECT_FALSE(config);
-    EXPECT_EQ(config.error, "/nonexistent/controls.cfg: cannot read file");
+    EXPECT_EQ(config.error, "/nonexistent/controls.cfg: no such file");
 }
 
 TEST(InputConfig, GameControlsFileDefinesEveryNameTheGameReads) {

@@ -6,7 +6,11 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/headless/HeadlessGlContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -229,6 +233,28 @@ TEST_F(RenderGlTest, TheShadowFollowsACasterThatMovesAndStaysWhileNothingMoves) 
     block.transform().SetPosition(Vector3(2.0f, 1.5f, 0.0f));
     const Image moved = Shot();
     EXPECT_LT(brightness(moved, 2.0f), brightness(moved, -2.0f) * 0.7f);
+}
+
+// A window size the device cannot draw (a replay's "window 2147483647 ...")
+// used to abort inside the driver; it is drawn at the largest size of the
+// same shape that fits, with a warning.
+TEST_F(RenderGlTest, APictureLargerThanTheDeviceDrawsIsFittedToItsLimit) {
+    EXPECT_GE(device->maxPictureSide(), 2048);
+    device->LimitPictureSide(96);
+    EXPECT_EQ(device->maxPictureSide(), 96);
+    camera->targetTexture = nullptr;
+    world.System<InputSystem>();
+    Input::Push(InputEvent::WindowSize(400, 100));
+    LogCapture capture;
+    world.Frame(1.0 / 60.0);
+    world.Frame(1.0 / 60.0);
+    Image picture;
+    ASSERT_TRUE(device->ReadPixels(nullptr, picture));
+    EXPECT_EQ(picture.width(), 96);
+    EXPECT_EQ(picture.height(), 24);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << "once per size, not every frame";
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "400 x 100 is larger than this device draws"));
+    Input::Reset();
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST(SceneLoader, MissingFileAndBrokenPrefabsAreErrors) {
     LogCapture capture;
     SceneLoadResult missing = h.LoadFile("assets/levels/NoSuchLevel.level");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("NoSuchLevel.level:0: cannot read the file"), std::string::npos);
+    EXPECT_NE(missing.error.find("NoSuchLevel.level:0: no such file"), std::string::npos);
 
     // A broken prefab file names both the line that uses it and its own bad line.
     const std::filesystem::path dir =

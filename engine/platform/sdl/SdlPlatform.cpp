@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/FramePacer.h"
@@ -121,6 +123,32 @@ SdlPlatform::~SdlPlatform() {
     Close();
 }
 
+PictureSize SdlPlatform::WindowSizeFor(const Options& options) {
+    PictureSize size = PictureSize::Fit({options.width, options.height}, Input::kMaxScreenSide);
+    // A window larger than the screen cannot be shown or used; it opens at
+    // the largest size of the same shape that fits the display's usable area.
+    // Drivers without a display (offscreen, dummy) draw any size the GL
+    // device allows, so screenshots keep the size asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool hasDisplay =
+        driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_Rect usable;
+    if (hasDisplay && !options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0 && (size.width > usable.w || size.height > usable.h)) {
+        const double scale =
+            std::min(static_cast<double>(usable.w) / size.width, static_cast<double>(usable.h) / size.height);
+        const PictureSize fitted{std::max(1, static_cast<int>(size.width * scale)),
+                                 std::max(1, static_cast<int>(size.height * scale))};
+        Log::Warning("SDL: a window of ", options.width, " x ", options.height, " does not fit the display (",
+                     usable.w, " x ", usable.h, "); opening it at ", fitted.width, " x ", fitted.height);
+        size = fitted;
+    } else if (size.width != options.width || size.height != options.height) {
+        Log::Warning("SDL: a window of ", options.width, " x ", options.height, " is larger than ",
+                     Input::kMaxScreenSide, " on a side; opening it at ", size.width, " x ", size.height);
+    }
+    return size;
+}
+
 bool SdlPlatform::Open(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         Log::Error("SDL: cannot start video: ", SDL_GetError());
@@ -142,8 +170,9 @@ bool SdlPlatform::Open(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const PictureSize size = WindowSizeFor(options);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                          SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!window) {
         Log::Error("SDL: cannot open a window: ", SDL_GetError());
         return false;

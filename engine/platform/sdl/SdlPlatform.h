@@ -30,6 +30,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/render/PictureSize.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
 namespace ew {
@@ -70,6 +71,9 @@ public:
                   const std::function<void(long long)>& afterFrame = {});
 
 private:
+    // The size to open the window at: the one asked for, fitted to the
+    // display (and to Input::kMaxScreenSide), with a warning when it shrinks.
+    static PictureSize WindowSizeFor(const Options& options);
     void UpdateSize();
     // Sleeps until the next frame is due after a frame that drew.
     void HoldFrameRate(std::uint64_t& nextFrame, double interval);

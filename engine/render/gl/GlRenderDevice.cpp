@@ -3,6 +3,7 @@
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureSize.h"
 #include "engine/render/gl/ShaderSources.h"
 
 namespace ew {
@@ -223,6 +225,7 @@ struct Target {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint fbo = 0, texture = 0, depth = 0;  // the resolved picture
     int width = 0, height = 0, samples = 0;
+    int askedWidth = 0, askedHeight = 0;  // before fitting to the device's limits
     std::uint64_t version = 0;
     bool valid = false;
 };
@@ -253,6 +256,10 @@ struct GlRenderDevice::Impl {
     Target screen;
     int screenSamples = -1;  // -1: chosen for the GPU (ScreenSamplesFor)
     bool softwareRasteriser = false;
+    // The largest side of a picture this device draws (renderbuffer, texture
+    // and viewport limits), and a lower cap a caller may set.
+    int deviceMaxSide = 2048;
+    int capSide = 0;
     GLuint instanceVbo = 0;
     GLuint skyVao = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
@@ -417,8 +424,21 @@ struct GlRenderDevice::Impl {
         t = Target{};
     }
 
-    bool BuildTarget(Target& t, int width, int height, int samples) {
+    int MaxSide() const { return capSide > 0 ? std::min(capSide, deviceMaxSide) : deviceMaxSide; }
+
+    bool BuildTarget(Target& t, int askedWidth, int askedHeight, int samples) {
         DeleteTarget(t);
+        // A window or picture larger than the device can draw would make the
+        // driver fail or abort: it is drawn at the largest size that fits.
+        const PictureSize fitted = PictureSize::Fit({askedWidth, askedHeight}, MaxSide());
+        if (fitted.width != askedWidth || fitted.height != askedHeight) {
+            Log::Warning("GlRenderDevice: a picture of ", askedWidth, " x ", askedHeight,
+                         " is larger than this device draws (at most ", MaxSide(), " on a side); drawing ",
+                         fitted.width, " x ", fitted.height);
+        }
+        const int width = fitted.width, height = fitted.height;
+        t.askedWidth = askedWidth;
+        t.askedHeight = askedHeight;
         t.width = width;
         t.height = height;
         t.samples = samples;
@@ -476,7 +496,7 @@ struct GlRenderDevice::Impl {
             return &t;
         }
         const int samples = ScreenSamples();
-        if (!screen.valid || screen.width != view.width || screen.height != view.height ||
+        if (!screen.valid || screen.askedWidth != view.width || screen.askedHeight != view.height ||
             screen.samples != samples) {
             if (!BuildTarget(screen, view.width, view.height, samples)) return nullptr;
         }
@@ -811,8 +831,23 @@ bool GlRenderDevice::Initialize() {
     if (ok) {
         const auto* renderer = reinterpret_cast<const char*>(d.gl.GetString(GL_RENDERER));
         d.softwareRasteriser = IsSoftwareRasteriser(renderer ? renderer : "");
+        GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+        d.gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+        d.gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+        d.gl.GetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+        int side = std::min({renderbuffer, texture, viewport[0], viewport[1]});
+        // ES 3.0 promises 2048; a driver that answers less is taken at that.
+        d.deviceMaxSide = std::max(side, 2048);
     }
     return ok;
+}
+
+int GlRenderDevice::maxPictureSide() const {
+    return impl_->MaxSide();
+}
+
+void GlRenderDevice::LimitPictureSide(int side) {
+    impl_->capSide = std::max(side, 0);
 }
 
 bool GlRenderDevice::initialized() const {

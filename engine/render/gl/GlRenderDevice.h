@@ -71,6 +71,14 @@ public:
     // Whether a GL_RENDERER string names a CPU rasteriser (llvmpipe,
     // softpipe, SwiftShader).
     static bool IsSoftwareRasteriser(const std::string& rendererName);
+    // The largest side of a picture this device draws: its renderbuffer,
+    // texture and viewport limits (2048 until initialised), or the cap set
+    // below when that is smaller. Larger windows and targets are drawn at the
+    // largest size of the same shape that fits, with a warning.
+    int maxPictureSide() const;
+    // A lower cap on that side (0: the device's own limits), e.g. to keep a
+    // software rasteriser's memory in check.
+    void LimitPictureSide(int side);
     // Shadow map resolution (default 1024: a whole board at ~30 texels per cell).
     void SetShadowMapSize(int size);
 
