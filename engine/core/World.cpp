@@ -34,8 +34,7 @@ World::World(Kind kind) : kind_(kind), routines_(clock_) {
 
 World::~World() {
     tearingDown_ = true;
-    for (EngineSystem* system : systems_)
-        system->Shutdown(*this);
+    ForEachSystem([this](EngineSystem& system) { system.Shutdown(*this); });
     DestroyAll();
     // Owned systems go after the objects, which may still call them while torn down.
     systems_.clear();
@@ -444,10 +443,35 @@ void World::AddSystem(EngineSystem& system) {
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system.Order(),
                                [](int order, const EngineSystem* s) { return order < s->Order(); });
     systems_.insert(at, &system);
+    ++systemsVersion_;
 }
 
 void World::RemoveSystem(EngineSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
+    ++systemsVersion_;
+}
+
+// Systems may come or go while a pass calls them (the scene manager's end of
+// frame loads a level whose first body makes the physics system; a canvas
+// enabled by a scene load makes the interface's), which would move the list
+// under a plain loop. The pass goes on after the system that
+// just ran, wherever the change put it: one added after it runs in this pass,
+// one added before it from the next frame on, one removed is not called again.
+template <class Call>
+void World::ForEachSystem(Call call) {
+    std::size_t i = 0;
+    while (i < systems_.size()) {
+        EngineSystem* current = systems_[i];
+        const std::uint64_t before = systemsVersion_;
+        call(*current);
+        if (systemsVersion_ == before) {
+            ++i;
+            continue;
+        }
+        const auto at = std::find(systems_.begin(), systems_.end(), current);
+        // When it went, the one now at its place is the next one.
+        i = at != systems_.end() ? static_cast<std::size_t>(at - systems_.begin()) + 1 : i;
+    }
 }
 
 void World::RunFixedStep() {
@@ -456,9 +480,7 @@ void World::RunFixedStep() {
     ++clock_.fixedStepCount;
     RunPendingStarts();
     RunPass([](Behaviour& b) { b.FixedUpdate(); });
-    frameSystems_.assign(systems_.begin(), systems_.end());
-    for (EngineSystem* system : frameSystems_)
-        system->FixedStep(*this);
+    ForEachSystem([this](EngineSystem& system) { system.FixedStep(*this); });
     routines_.RunFixedPass();
     clock_.inFixedStep = false;
 }
@@ -472,11 +494,7 @@ void World::Frame(double realDeltaSeconds) {
     clock_.unscaledTime += frameDelta;
     clock_.deltaTime = frameDelta * clock_.timeScale;
 
-    // Each pass walks a copy: a system made during a pass (a canvas enabled
-    // by a scene load makes the interface's) must not move the list under it.
-    frameSystems_.assign(systems_.begin(), systems_.end());
-    for (EngineSystem* system : frameSystems_)
-        system->BeginFrame(*this);
+    ForEachSystem([this](EngineSystem& system) { system.BeginFrame(*this); });
 
     // A tiny tolerance keeps steps from slipping a frame through rounding
     // (three 1/60 s frames hold exactly two and a half steps).
@@ -492,23 +510,18 @@ void World::Frame(double realDeltaSeconds) {
     RunPass([](Behaviour& b) { b.Update(); });
     routines_.RunFramePass();
 
-    frameSystems_.assign(systems_.begin(), systems_.end());
-    for (EngineSystem* system : frameSystems_)
-        system->Animate(*this, static_cast<float>(clock_.deltaTime));
+    ForEachSystem(
+        [this](EngineSystem& system) { system.Animate(*this, static_cast<float>(clock_.deltaTime)); });
 
     RunPendingStarts();
     RunPass([](Behaviour& b) { b.LateUpdate(); });
-    frameSystems_.assign(systems_.begin(), systems_.end());
-    for (EngineSystem* system : frameSystems_)
-        system->Render(*this);
+    ForEachSystem([this](EngineSystem& system) { system.Render(*this); });
     routines_.RunEndOfFramePass();
 
     ProcessDestroys();
     routines_.Compact();
     CompactLists();
-    frameSystems_.assign(systems_.begin(), systems_.end());
-    for (EngineSystem* system : frameSystems_)
-        system->EndFrame(*this);
+    ForEachSystem([this](EngineSystem& system) { system.EndFrame(*this); });
 }
 
 }  // namespace ew

@@ -134,6 +134,8 @@ private:
     void RunPendingStarts();
     template <class Call>
     void RunPass(Call call);
+    template <class Call>
+    void ForEachSystem(Call call);
     void RunFixedStep();
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
@@ -146,8 +148,8 @@ private:
     Kind kind_;
     FrameClock clock_;
     RoutineScheduler routines_;
-    std::vector<EngineSystem*> systems_;       // sorted by Order(), stable
-    std::vector<EngineSystem*> frameSystems_;  // the list a frame pass walks
+    std::vector<EngineSystem*> systems_;  // sorted by Order(), stable
+    std::uint64_t systemsVersion_ = 0;    // counts additions and removals
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where destroyed
     std::size_t liveObjects_ = 0;
