@@ -147,6 +147,8 @@ std::optional<NodesV1> SaveLoadData::Decode(std::string_view bytes, std::string&
 }
 
 bool SaveLoadData::Save(const NodesV1& data, const std::filesystem::path& filepath) const {
+    // What a crashed save left behind goes first (never another writer's).
+    if (!filepath.empty()) ew::AtomicFile::RemoveStaleTemporaries(filepath);
     const std::string problem =
         filepath.empty() ? std::string("no file name given") : ew::AtomicFile::Write(filepath, Encode(data));
     if (problem.empty()) return true;
@@ -158,8 +160,10 @@ std::optional<NodesV1> SaveLoadData::Load(const std::filesystem::path& filepath)
     std::string error = filepath.empty() ? "no file name given" : "";
     std::optional<NodesV1> nodes;
     if (error.empty()) {
+        ew::AtomicFile::RemoveStaleTemporaries(filepath);
         std::string bytes;
-        switch (ew::AtomicFile::Read(filepath, bytes, error)) {
+        // A snapshot is under 600 bytes; 1 MiB is a broken file whatever it holds.
+        switch (ew::AtomicFile::Read(filepath, bytes, error, std::size_t{1} << 20)) {
             case ew::AtomicFile::ReadStatus::Read:
                 nodes = Decode(bytes, error);
                 break;

@@ -19,9 +19,10 @@
 // The body only ever describes a NodesV1: nothing in the file names a type,
 // so reading it can only fill in that record's fields.
 //
-// Save writes "<file>.tmp" beside the file, flushes it to the disk and renames
-// it over the file, so the old snapshot or the new one survives a crash,
-// never a mix.
+// Save writes a temporary file of its own beside the file (AtomicFile),
+// flushes it to the disk and renames it over the file, so the old snapshot or
+// the new one survives a crash, never a mix, even with two writers at once.
+// Save and Load first remove temporaries that crashed writers left.
 //
 // Bad input: nothing throws. A missing or unreadable file, another version,
 // a file cut short, a length or flag byte that does not fit NodesV1, or bytes

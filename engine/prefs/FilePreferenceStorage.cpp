@@ -59,10 +59,6 @@ std::filesystem::path FilePreferenceStorage::DefaultPath() {
     return std::filesystem::path("emberwick") / kFileName;
 }
 
-std::filesystem::path FilePreferenceStorage::TempPath() const {
-    return AtomicFile::TempPath(file_);
-}
-
 std::string FilePreferenceStorage::Name() const {
     return file_.string();
 }
@@ -70,9 +66,10 @@ std::string FilePreferenceStorage::Name() const {
 PreferenceStorage::ReadResult FilePreferenceStorage::Read() {
     ReadResult result;
     try {
-        // A temporary file means a save was cut short; the real file still
-        // holds the previous document, so the leftover is of no use.
-        ::unlink(TempPath().c_str());
+        // A temporary file whose writer is gone means a save was cut short;
+        // the real file still holds the previous document, so the leftover
+        // is of no use. Another process's save in progress is left alone.
+        AtomicFile::RemoveStaleTemporaries(file_);
         switch (AtomicFile::Read(file_, result.text, result.error)) {
             case AtomicFile::ReadStatus::Read:
                 result.status = ReadStatus::Found;

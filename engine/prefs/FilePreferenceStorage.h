@@ -8,11 +8,15 @@
 // ~/.local/share/emberwick/preferences.json. Folders are created when first
 // written.
 //
-// A write goes to "<file>.tmp" in the same folder, is flushed to the disk,
-// renamed over the file, and then the folder itself is flushed, so a crash or
-// power cut leaves either the old or the new document. A temporary file left by
-// such a crash is removed on the next Read. A broken file is moved aside to
-// "<file>.corrupt", or "<file>.corrupt-2", "-3", ... so no earlier copy is lost.
+// A write goes to a temporary file of its own in the same folder
+// ("<file>.<pid>.<n>.tmp", see AtomicFile), is flushed to the disk, renamed
+// over the file, and then the folder itself is flushed, so a crash or power
+// cut leaves either the old or the new document, and two processes writing
+// the same file never mix their documents. Read first removes temporaries
+// that crashed writers left (never one whose writer still runs). A broken
+// file is moved aside to "<file>.corrupt", or "<file>.corrupt-2", "-3", ...
+// so no earlier copy is lost. Two copies of the game on one profile are kept
+// apart by ProfileLock, not here.
 //
 // Bad input: nothing throws; failures come back as messages naming the file and
 // the OS error.
@@ -32,7 +36,6 @@ public:
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& Path() const { return file_; }
-    std::filesystem::path TempPath() const;
 
     std::string Name() const override;
     ReadResult Read() override;

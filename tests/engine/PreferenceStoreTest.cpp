@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/FilePreferenceStorage.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -43,6 +44,15 @@ fs::path WithSuffix(fs::path path, const char* suffix) {
 }
 
 // Every test gets its own folder, removed afterwards.
+// The temporary files writes left beside `file` (any writer's).
+int Temporaries(const fs::path& file) {
+    int count = 0;
+    long pid = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        count += AtomicFile::IsTemporaryOf(file, entry.path(), pid) ? 1 : 0;
+    return count;
+}
+
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -469,7 +479,6 @@ void Apply(PreferenceStore& store, const PreferenceEntries& entries) {
 TEST_F(PreferenceStoreTest, WriterKilledAtAnyMomentLeavesOneWholeDocument) {
     const PreferenceEntries a = LargeState('a');
     const PreferenceEntries b = LargeState('b');
-    const fs::path temp = WithSuffix(file_, ".tmp");
 
     // Kill times are fractions of one writer cycle (fill the store, save it)
     // measured here, so the kills spread over every phase of a save on a fast
@@ -538,11 +547,11 @@ TEST_F(PreferenceStoreTest, WriterKilledAtAnyMomentLeavesOneWholeDocument) {
             << "the file is neither state, " << onDisk.entries.size() << " entries";
         ++wholeFiles;
 
-        leftovers += fs::exists(temp) ? 1 : 0;
+        leftovers += Temporaries(file_);
         LogCapture capture;
         PreferenceStore reopened(file_);
         EXPECT_EQ(reopened.Entries(), isA ? a : b);
-        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_EQ(Temporaries(file_), 0) << "the killed writer's temporary file is gone at the next start";
         EXPECT_EQ(capture.Count(LogLevel::Error), 0);
     }
     // How often a kill caught a save half-written; it varies from run to run.
