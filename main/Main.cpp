@@ -19,7 +19,8 @@
 //   --assets DIR                      where scenes, levels, prefabs and models are
 //   --more-assets DIR                 another folder searched for assets after the game's own
 //                                     (stand-in sounds, say)
-//   --width W --height H              picture size (1280 x 720)
+//   --width W --height H              picture size (1280 x 720; 1 to 16384, and a window is
+//                                     fitted to the display)
 //   --no-shadows                      the sun casts no shadow
 //   --low-power                       a steady 30 frames a second (so does the preference
 //                                     "LowPower" = 1 in the preference file)
@@ -27,6 +28,16 @@
 //   --stats                           headless: prints the renderer's counts at the end
 //                                     (draw calls, batches, triangles, milliseconds per frame)
 //   --panel SamplePanel               an interface prefab over the view (to look at it)
+//   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
+//                                     preference writes headless for that long, then
+//                                     reports memory and errors (main/Soak.h)
+//
+// Numbers are read strictly: a value that is not a whole number in its range
+// (--frames 0 to 10000000) stops the game with the problem and the usage line.
+// The windowed game keeps its preferences in the player's profile
+// (FilePreferenceStorage) and is the only copy on it: a second copy started on
+// the same profile says so and exits (ProfileLock). Headless runs keep
+// preferences in memory, so tools never touch a player's settings.
 //
 // Desktop keys in a level: arrows or WASD walk, Q / E turn the camera, Space
 // changes the lantern, Enter takes or drops an orb (KeyboardControls; it is
@@ -43,10 +54,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StrictNumber.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -72,12 +85,15 @@
 #include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/prefs/FilePreferenceStorage.h"
+#include "engine/prefs/PreferenceFlusher.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/ProfileLock.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
 #include "game/GameCanvas.h"
 #include "game/Tags.h"
+#include "main/Soak.h"
 #endif
 
 namespace {
@@ -104,22 +120,46 @@ struct Options {
     bool stats = false;
     bool lowPower = false;
     bool pacing = true;
+    int soakSeconds = 0;
+    unsigned seed = 1;
 };
+
+constexpr const char* kUsage =
+    "usage: emberwick [--level NAME | --model NAME [--yaw DEG] | --demo] [--headless] [--screenshot FILE]\n"
+    "                 [--frames N] [--input FILE] [--assets DIR] [--width W] [--height H] [--fullscreen]\n"
+    "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
+    "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n";
+
+// The most frames a run may be asked for: 46 hours at 60 frames a second.
+constexpr long long kMaxFrames = 10000000;
+
+bool OptionProblem(const std::string& arg, const std::string& problem) {
+    std::fprintf(stderr, "emberwick: %s %s\n%s", arg.c_str(), problem.c_str(), kUsage);
+    return false;
+}
 
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        std::string problem;
+        const auto whole = [&](long long min, long long max, auto& out) {
+            long long v = 0;
+            problem = ew::StrictNumber::ParseInt(argv[++i], min, max, v);
+            if (problem.empty()) out = static_cast<std::remove_reference_t<decltype(out)>>(v);
+        };
         if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else if (arg == "--frames" && hasValue) {
-            o.frames = std::atoi(argv[++i]);
+            whole(0, kMaxFrames, o.frames);
         } else if (arg == "--level" && hasValue) {
             o.level = argv[++i];
         } else if (arg == "--model" && hasValue) {
             o.model = argv[++i];
         } else if (arg == "--yaw" && hasValue) {
-            o.modelYaw = static_cast<float>(std::atof(argv[++i]));
+            double yaw = 0;
+            problem = ew::StrictNumber::ParseFloat(argv[++i], -3600.0, 3600.0, yaw);
+            o.modelYaw = static_cast<float>(yaw);
         } else if (arg == "--input" && hasValue) {
             o.input = argv[++i];
         } else if (arg == "--panel" && hasValue) {
@@ -131,15 +171,17 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--record-audio" && hasValue) {
             o.recordAudio = argv[++i];
         } else if (arg == "--music-volume" && hasValue) {
-            o.musicVolume = static_cast<float>(std::atof(argv[++i]));
-            if (!(o.musicVolume >= 0.0f && o.musicVolume <= 1.0f)) {
-                std::fprintf(stderr, "emberwick: --music-volume takes 0 to 1\n");
-                return false;
-            }
+            double volume = 0;
+            problem = ew::StrictNumber::ParseFloat(argv[++i], 0.0, 1.0, volume);
+            o.musicVolume = static_cast<float>(volume);
         } else if (arg == "--width" && hasValue) {
-            o.width = std::atoi(argv[++i]);
+            whole(1, ew::Input::kMaxScreenSide, o.width);
         } else if (arg == "--height" && hasValue) {
-            o.height = std::atoi(argv[++i]);
+            whole(1, ew::Input::kMaxScreenSide, o.height);
+        } else if (arg == "--soak" && hasValue) {
+            whole(1, 7 * 24 * 3600, o.soakSeconds);
+        } else if (arg == "--seed" && hasValue) {
+            whole(0, 4294967295LL, o.seed);
         } else if (arg == "--demo") {
             o.demo = true;
         } else if (arg == "--headless") {
@@ -155,13 +197,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--no-pacing") {
             o.pacing = false;
         } else {
-            std::fprintf(stderr, "emberwick: unknown or incomplete option '%s'\n", arg.c_str());
+            std::fprintf(stderr, "emberwick: unknown or incomplete option '%s'\n%s", arg.c_str(), kUsage);
             return false;
         }
-    }
-    if (o.width <= 0 || o.height <= 0) {
-        std::fprintf(stderr, "emberwick: the picture size must be positive\n");
-        return false;
+        if (!problem.empty()) return OptionProblem(arg, problem);
     }
     if (!o.recordAudio.empty() && !o.headless) {
         std::fprintf(stderr, "emberwick: --record-audio needs --headless (a run on the frame clock)\n");
@@ -355,23 +394,34 @@ int main() {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
+    if (options.soakSeconds > 0) return Soak::Run(FindAssetRoot(options), options.soakSeconds, options.seed);
     const bool once = !options.screenshot.empty() || options.frames >= 0;
     const int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
+
+    // A player's game keeps its settings and progress in the profile, and is
+    // the only copy of the game on it; the store is open before the canvas is
+    // made (it reads the stored volumes) and outlives the world, whose last
+    // frame flushes it. Headless runs leave the player's file alone, so tests
+    // and recordings are the same on every machine.
+    ew::ProfileLock profile;
+    std::unique_ptr<ew::PreferenceStore> prefs;
+    if (!options.headless) {
+        const std::filesystem::path file = ew::FilePreferenceStorage::DefaultPath();
+        if (!profile.Acquire(file)) {
+            std::fprintf(stderr, "emberwick: %s\n", profile.problem().c_str());
+            return 1;
+        }
+        if (!profile.problem().empty()) ew::Log::Warning(profile.problem(), " (running without the lock)");
+        prefs = std::make_unique<ew::PreferenceStore>(std::make_unique<ew::FilePreferenceStorage>(file));
+        ew::SetPrefs(prefs.get());
+    }
 
     // The replay and the sound devices outlive the world that uses them.
     std::unique_ptr<ew::ScriptedInputSource> script;
     ew::HeadlessAudioDevice headlessSound;
     std::unique_ptr<ew::SdlAudioDevice> sound;
-    // The player's settings (the user's data folder), read by the canvas as it
-    // is made; "LowPower" 1 holds 30 frames a second on devices that tire at
-    // the display's rate. Headless runs leave the player's file alone, so
-    // tests and recordings are the same on every machine.
-    std::unique_ptr<ew::PreferenceStore> prefs;
-    if (!options.headless) {
-        prefs = std::make_unique<ew::PreferenceStore>(std::make_unique<ew::FilePreferenceStorage>());
-        ew::SetPrefs(prefs.get());
-    }
     ew::World world;
+    if (prefs) world.System<ew::PreferenceFlusher>();
     world.System<ew::InputSystem>();
     world.System<ew::RenderSystem>().SetShadows(options.shadows);
     std::vector<std::string> moreAssets;
@@ -469,7 +519,9 @@ int main(int argc, char** argv) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
-    windowOptions.lowPower = options.lowPower || prefs->GetInt("LowPower", 0) != 0;
+    // "LowPower" 1 in the player's settings holds 30 frames a second on
+    // devices that tire at the display's rate.
+    windowOptions.lowPower = options.lowPower || (prefs && prefs->GetInt("LowPower", 0) != 0);
     windowOptions.idleSleep = options.pacing;
     if (!platform.Open(windowOptions)) {
         std::fprintf(stderr, "emberwick: no window (try --headless, or SDL_VIDEODRIVER=offscreen)\n");
