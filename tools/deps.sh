@@ -23,6 +23,8 @@ PACKAGES=(
     # the interface's fonts (cut down by fontTools at build time) and its
     # sprite atlases (SVG rasterised by rsvg-convert, above)
     fonts-comfortaa fonts-noto-cjk fonts-nanum python3-fonttools pngquant
+    # fuzzing the loaders with libFuzzer (fuzz/README.md)
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every target and runs the whole test suite twice: once as built for
 # players, once under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# builds the browser version.
+# fuzzes the loaders briefly (with clang) and builds the browser version.
 # Any failing test or sanitizer report makes the script fail.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,6 +25,18 @@ echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DEW_SANITIZE=ON -DEW_BUILD_BENCH=OFF "${launcher[@]}"
+
+# Fuzzing: every loader's libFuzzer target for a few seconds under ASan and
+# UBSan, after replaying its kept crash inputs and seeds (fuzz/README.md).
+# The other two trees replay the same inputs without libFuzzer.
+if command -v clang++ >/dev/null; then
+    echo "== Fuzzing the loaders =="
+    cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_SANITIZE=ON -DEW_FUZZ=ON -DEW_BUILD_TESTS=OFF \
+        -DEW_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+    cmake --build "$root/build-fuzz" -j "$jobs" --target ew_fuzz_all
+    (cd "$root/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz)
+fi
 
 # The browser build, so CI builds both targets (the suite's web.e2e above
 # already runs it in headless Chromium where the browser is installed).
