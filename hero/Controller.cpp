@@ -753,7 +753,14 @@ void Controller::DialogTriggerEntered(ew::GameObject& /*trigger*/) {
 
 void Controller::CellTriggerExit(ew::Collider& other) {
     // Switches lift their buttons and mirror cubes turn when the hero leaves them.
+    // A cell that goes away under the hero (switched off, or its level being
+    // unloaded) ends the contact too, but has nothing left to animate: its
+    // routine could not start.
     ew::GameObject& object = other.gameObject();
+    if (!object.activeInHierarchy() &&
+        (other.CompareTag(Tags::CellSwitch) || other.CompareTag(Tags::TravalatorSwitch) ||
+         other.CompareTag(Tags::TwoSidedMirrorCell)))
+        return;
     if (other.CompareTag(Tags::CellSwitch)) {
         // An entry-gate switch stays down: it closed the way back for good.
         if (CellGateScript* gates = object.GetComponent<CellGateScript>()) gates->OffSwitch();

@@ -347,6 +347,23 @@ TEST_F(HeroReaction, SwitchPressesWithTheHeroAndLiftsBehindIt) {
     EXPECT_EQ(gate->state, GridScript::GateState::Closed);
 }
 
+// Found by the soak: a level switched away under a hero standing on a switch
+// ended the contact, and the switch, already inactive, logged that its button
+// routine could not start.
+TEST_F(HeroReaction, ASwitchThatGoesAwayUnderTheHeroIsLeftQuietly) {
+    Load(Floor("==.====") +
+         "place CellSwitch @sw 1 0 0 Gates=[@gate]\n"
+         "place FloorGrid @gate 1 0 -2 yaw=90 state=Closed\n");
+    Walk(0, 1);
+    Idle();
+    ASSERT_EQ(h->Get<GridScript>("gate")->state, GridScript::GateState::Opened);
+    ew::LogCapture capture;
+    h->ById("sw")->SetActive(false);
+    h->Step(5);
+    EXPECT_EQ(capture.Count(ew::LogLevel::Error), 0)
+        << (capture.Entries().empty() ? "" : capture.Entries()[0].message);
+}
+
 TEST_F(HeroReaction, EntryGateSwitchClosesTheWayBackOnce) {
     Load(Floor("==.====") +
          "place EnterGateSwitch @sw 1 0 0 gate=@entry\n"
