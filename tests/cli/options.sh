@@ -47,15 +47,13 @@ expect plain-run 0 "ran 3 frames headless" -- --headless --frames 3
 # A second windowed copy on a profile another copy holds is refused.
 export EMBERWICK_DATA_DIR="$scratch/profile" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 mkdir -p "$EMBERWICK_DATA_DIR"
+# This script holds the lock as the first copy would (flock on fd 9), and
+# lets go before it ends.
 if command -v flock >/dev/null; then
-    flock "$EMBERWICK_DATA_DIR/preferences.json.lock" sleep 30 &
-    holder=$!
-    for _ in $(seq 50); do
-        flock -n "$EMBERWICK_DATA_DIR/preferences.json.lock" true || break
-        sleep 0.1
-    done
+    exec 9>"$EMBERWICK_DATA_DIR/preferences.json.lock"
+    flock -n 9
     expect second-copy 1 "Emberwick is already running with the profile '$EMBERWICK_DATA_DIR'" -- --frames 1
-    kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+    exec 9>&-
 fi
 
 echo "$passed passed, $failures failed"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -143,6 +144,27 @@ TEST_F(SaveLoadDataTest, BytesThatDoNotFitTheRecordAreRefused) {
     std::string error;
     EXPECT_FALSE(SaveLoadData::Decode(whole + "x", error).has_value());
     EXPECT_NE(error.find("1 unexpected bytes"), std::string::npos) << error;
+}
+
+// A save cut short (a crash, a kill) left its temporary file behind for good.
+TEST_F(SaveLoadDataTest, TemporariesOfCrashedSavesAreRemovedAndARunningOnesKept) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const fs::path crashed = file_.string() + "." + std::to_string(gone) + ".3.tmp";
+    const fs::path legacy = file_.string() + ".tmp";
+    const fs::path running = file_.string() + "." + std::to_string(::getppid()) + ".1.tmp";
+    for (const fs::path& path : {crashed, legacy, running})
+        std::ofstream(path) << "half a snapshot";
+    ASSERT_TRUE(codec_.Save(Sample(), file_));
+    EXPECT_FALSE(fs::exists(crashed));
+    EXPECT_FALSE(fs::exists(legacy));
+    EXPECT_TRUE(fs::exists(running)) << "the test's parent process still runs";
+    // A folder given as the snapshot is an error naming it.
+    ew::LogCapture capture;
+    EXPECT_FALSE(codec_.Load(dir_).has_value());
+    EXPECT_TRUE(capture.Contains(ew::LogLevel::Error, "it is a folder, not a file"));
 }
 
 TEST_F(SaveLoadDataTest, MissingFilesAndFailedWritesAreReported) {
