@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StrictNumber.h"
 #include "tools/level-view/LevelPicture.h"
 #include "tools/solver/LevelCheck.h"
 #include "tools/solver/LevelRun.h"
@@ -41,7 +42,15 @@ int main(int argc, char** argv) {
         } else if (arg == "-o" && hasValue) {
             out = argv[++i];
         } else if (arg == "--cell" && hasValue) {
-            cell = std::max(8, std::atoi(argv[++i]));
+            // Strictly, and bounded: a huge cell size would ask for a picture
+            // no memory holds.
+            long long pixels = 0;
+            const std::string problem = ew::StrictNumber::ParseInt(argv[++i], 8, 256, pixels);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "level-view: --cell %s\n", problem.c_str());
+                return 2;
+            }
+            cell = static_cast<int>(pixels);
         } else if (arg == "--assets" && hasValue) {
             options.assets = argv[++i];
         } else if (arg == "--replays" && hasValue) {
