@@ -57,7 +57,15 @@ std::vector<std::string> LevelNames(const std::string& root) {
 struct Figures {
     long long frames = 0, loads = 0, restarts = 0, writes = 0, warnings = 0, errors = 0;
     double startMiB = 0, warmMiB = 0, peakMiB = 0, endMiB = 0;
+    std::vector<double> minutes;  // resident memory at the end of each minute
 };
+
+double HighestOf(const std::vector<double>& samples, std::size_t begin, std::size_t end) {
+    double highest = 0;
+    for (std::size_t i = begin; i < end && i < samples.size(); ++i)
+        highest = std::max(highest, samples[i]);
+    return highest;
+}
 
 // One run of the game, from start to restart.
 class Session {
@@ -203,6 +211,7 @@ int Soak::Run(const std::string& assetRoot, int seconds, unsigned seed) {
                 ++minute;
                 const double now = ResidentMiB();
                 if (minute == 1) figures.warmMiB = now;
+                figures.minutes.push_back(now);
                 std::printf("soak: %d min, %lld frames, %lld restarts, resident %.1f MiB\n", minute,
                             figures.frames, figures.restarts, now);
                 std::fflush(stdout);
@@ -215,16 +224,26 @@ int Soak::Run(const std::string& assetRoot, int seconds, unsigned seed) {
     if (figures.warmMiB == 0) figures.warmMiB = figures.endMiB;
     ew::Log::SetSink(previousSink);
 
-    const double growth = figures.endMiB - figures.warmMiB;
-    const bool flat = growth <= std::max(8.0, figures.warmMiB * 0.10);
+    // Each restart makes a new GL context, and the software rasteriser's
+    // compiler and threads take and give back hundreds of MiB, so single
+    // samples swing. A leak shows as a rising top: the highest sample of the
+    // second half of the run is compared with the highest of the first half
+    // (after the first minute). Short runs compare the end with minute one.
+    const std::size_t n = figures.minutes.size();
+    const double before = n >= 4 ? HighestOf(figures.minutes, 1, 1 + (n - 1) / 2) : figures.warmMiB;
+    const double after = n >= 4 ? HighestOf(figures.minutes, 1 + (n - 1) / 2, n) : figures.endMiB;
+    const double growth = after - before;
+    const bool flat = growth <= std::max(8.0, before * 0.10);
     std::printf(
         "soak: done after %.0f s: %lld frames, %lld level loads, %lld restarts, %lld preference writes, "
         "%lld warnings, %lld errors\n"
-        "soak: resident memory %.1f MiB at the start, %.1f MiB after the first minute, %.1f MiB at the end "
-        "(%+.1f MiB), peak %.1f MiB: %s\n",
+        "soak: resident memory %.1f MiB at the start, %.1f MiB after the first minute, %.1f MiB at the end, "
+        "peak %.1f MiB; highest minute sample %.1f MiB in the first half, %.1f MiB in the second (%+.1f "
+        "MiB): "
+        "%s\n",
         elapsed(), figures.frames, figures.loads, figures.restarts, figures.writes, figures.warnings,
-        figures.errors, figures.startMiB, figures.warmMiB, figures.endMiB, growth, figures.peakMiB,
-        flat ? "flat" : "GROWING");
+        figures.errors, figures.startMiB, figures.warmMiB, figures.endMiB, figures.peakMiB, before, after,
+        growth, flat ? "flat" : "GROWING");
     lock.Release();
     std::error_code ec;
     fs::remove_all(profile, ec);

@@ -15,9 +15,10 @@
 // restarts, writes, warnings, errors; resident memory at the start, after the
 // first minute, at the end and at its peak).
 //
-// Exit code 0 when no error was logged and the memory at the end is within
-// 8 MiB (or 10%) of the memory after the first minute; 1 otherwise; 2 when
-// there is no level to play.
+// Exit code 0 when no error was logged and memory did not rise: the highest
+// minute sample of the second half of the run is within 8 MiB (or 10%) of the
+// highest of the first half after its first minute (a short run: the end
+// against minute one); 1 otherwise; 2 when there is no level to play.
 
 #include <string>
 

@@ -43,6 +43,8 @@ expect replay-window 2 "huge.replay:1: window size 2147483647 x 2147483647 is la
 expect level-folder 0 "folder.level:0: is a folder, not a file" -- \
     --headless --frames 1 --assets "$scratch/assets" --level folder
 expect plain-run 0 "ran 3 frames headless" -- --headless --frames 3
+# The soak tool still runs (its long runs are by hand: emberwick --soak 3600).
+expect soak-short 0 ", 0 errors" -- --soak 2 --seed 1
 
 # A second windowed copy on a profile another copy holds is refused.
 export EMBERWICK_DATA_DIR="$scratch/profile" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
