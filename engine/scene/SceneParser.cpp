@@ -187,12 +187,15 @@ private:
             }
             Vector3 at;
             const std::string problem = i + 3 > t.size() ? std::string() : ReadSceneVector(t, i, i + 3, at);
-            if (i + 3 > t.size() || !problem.empty())
+            if (i + 3 > t.size() || !problem.empty()) {
+                // A number out of range is worth naming; other problems are the usage's.
+                const std::string outOfRange = "wants three numbers x y z, got number ";
+                const std::string detail = problem.rfind(outOfRange, 0) == 0
+                                               ? " (" + problem.substr(outOfRange.size() - 7) + ")"
+                                               : std::string();
                 return Fail(line.number,
-                            "place needs a position: three numbers x y z after the prefab and id" +
-                                (problem.find("out of range") != std::string::npos
-                                     ? " (" + problem.substr(problem.find("number ")) + ")"
-                                     : std::string()));
+                            "place needs a position: three numbers x y z after the prefab and id" + detail);
+            }
             node.position = at;
             if (!Overrides(line, t, i + 3, node)) return false;
             return Body(line, node);

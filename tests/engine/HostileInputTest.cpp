@@ -108,6 +108,10 @@ TEST(HostileInput, NumbersBeyondTheSceneRangeAreRefused) {
          "prefab and id (number 3e9 is out of range"},
         {"place TestCell 0 0 0 yaw=1e7\n",
          "hostile.level:1: yaw wants a number, got number 1e7 is out of range"},
+        // Found by the level fuzzer: words of an error message where the position goes.
+        {"place A out of range 0\n",
+         "hostile.level:1: place needs a position: three numbers x y z after the "
+         "prefab and id"},
         {"object A\n    layer 99999999999\n", "hostile.level:2: layer wants a whole number"},
     };
     for (const auto& c : cases) {
