@@ -1,5 +1,6 @@
 #include "main/Soak.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,18 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
 
+// What the heap holds in use (not what it keeps free for later), which is
+// what a leak makes grow; resident memory also counts freed pages the
+// allocator has not given back.
+double HeapInUseMiB() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
+}
+
 double ResidentMiB() {
     std::ifstream statm("/proc/self/statm");
     long long pages = 0, resident = 0;
@@ -58,6 +71,7 @@ struct Figures {
     long long frames = 0, loads = 0, restarts = 0, writes = 0, warnings = 0, errors = 0;
     double startMiB = 0, warmMiB = 0, peakMiB = 0, endMiB = 0;
     std::vector<double> minutes;  // resident memory at the end of each minute
+    std::vector<double> between;  // heap in use after each session is gone
 };
 
 double HighestOf(const std::vector<double>& samples, std::size_t begin, std::size_t end) {
@@ -155,6 +169,37 @@ private:
     std::int32_t counter_ = 0;
 };
 
+// One session, from the game's start to its restart (or the end of the run).
+template <class Clock>
+void PlaySession(const std::string& root, const fs::path& prefsFile, const std::vector<std::string>& levels,
+                 int seconds, const Clock& elapsed, std::mt19937& random, Figures& figures,
+                 std::int32_t& expectCounter, int& minute) {
+    Session session(root, prefsFile, random, figures);
+    // The restart must find what the last session wrote.
+    const std::int32_t found = session.store().GetInt("SoakCounter", -1);
+    if (expectCounter >= 0 && found != expectCounter)
+        ew::Log::Error("soak: the restart read SoakCounter ", found, ", the last session wrote ",
+                       expectCounter);
+    session.store().SetInt("SoakCounter", 0);
+    session.Open(levels[random() % levels.size()]);
+    // A session lasts 20 to 120 s of game time.
+    const long long sessionFrames = 60LL * (20 + static_cast<long long>(random() % 100));
+    for (long long f = 0; f < sessionFrames && elapsed() < seconds; ++f) {
+        session.Frame(levels);
+        if ((figures.frames & 255) == 0) figures.peakMiB = std::max(figures.peakMiB, ResidentMiB());
+        if (elapsed() >= 60.0 * (minute + 1)) {
+            ++minute;
+            const double now = ResidentMiB();
+            if (minute == 1) figures.warmMiB = now;
+            figures.minutes.push_back(now);
+            std::printf("soak: %d min, %lld frames, %lld restarts, resident %.1f MiB\n", minute,
+                        figures.frames, figures.restarts, now);
+            std::fflush(stdout);
+        }
+    }
+    expectCounter = session.lastCounter();
+}
+
 }  // namespace
 
 int Soak::Run(const std::string& assetRoot, int seconds, unsigned seed) {
@@ -194,56 +239,47 @@ int Soak::Run(const std::string& assetRoot, int seconds, unsigned seed) {
                 profile.c_str());
     while (elapsed() < seconds) {
         ++figures.restarts;
-        Session session(assetRoot, prefsFile, random, figures);
-        // The restart must find what the last session wrote.
-        const std::int32_t found = session.store().GetInt("SoakCounter", -1);
-        if (expectCounter >= 0 && found != expectCounter)
-            ew::Log::Error("soak: the restart read SoakCounter ", found, ", the last session wrote ",
-                           expectCounter);
-        session.store().SetInt("SoakCounter", 0);
-        session.Open(levels[random() % levels.size()]);
-        // A session lasts 20 to 120 s of game time.
-        const long long sessionFrames = 60LL * (20 + static_cast<long long>(random() % 100));
-        for (long long f = 0; f < sessionFrames && elapsed() < seconds; ++f) {
-            session.Frame(levels);
-            if ((figures.frames & 255) == 0) figures.peakMiB = std::max(figures.peakMiB, ResidentMiB());
-            if (elapsed() >= 60.0 * (minute + 1)) {
-                ++minute;
-                const double now = ResidentMiB();
-                if (minute == 1) figures.warmMiB = now;
-                figures.minutes.push_back(now);
-                std::printf("soak: %d min, %lld frames, %lld restarts, resident %.1f MiB\n", minute,
-                            figures.frames, figures.restarts, now);
-                std::fflush(stdout);
-            }
-        }
-        expectCounter = session.lastCounter();
+        PlaySession(assetRoot, prefsFile, levels, seconds, elapsed, random, figures, expectCounter, minute);
+        // Between sessions nothing of a session should be left: the heap in
+        // use here is the figure a leak makes grow.
+        figures.between.push_back(HeapInUseMiB());
+        std::printf(
+            "soak: restart %lld after %lld frames: heap in use %.1f MiB between sessions, resident %.1f "
+            "MiB\n",
+            figures.restarts, figures.frames, figures.between.back(), ResidentMiB());
+        std::fflush(stdout);
     }
     figures.endMiB = ResidentMiB();
     figures.peakMiB = std::max(figures.peakMiB, figures.endMiB);
     if (figures.warmMiB == 0) figures.warmMiB = figures.endMiB;
     ew::Log::SetSink(previousSink);
 
-    // Each restart makes a new GL context, and the software rasteriser's
-    // compiler and threads take and give back hundreds of MiB, so single
-    // samples swing. A leak shows as a rising top: the highest sample of the
-    // second half of the run is compared with the highest of the first half
-    // (after the first minute). Short runs compare the end with minute one.
-    const std::size_t n = figures.minutes.size();
-    const double before = n >= 4 ? HighestOf(figures.minutes, 1, 1 + (n - 1) / 2) : figures.warmMiB;
-    const double after = n >= 4 ? HighestOf(figures.minutes, 1 + (n - 1) / 2, n) : figures.endMiB;
+    // Resident memory swings by hundreds of MiB with every restart (each new
+    // GL context has the software rasteriser compile its shaders and start
+    // its threads), so it is reported, not judged. The heap in use between
+    // sessions is judged: the last such figure against the second (the first
+    // session leaves the one-time set-up behind).
+    const std::size_t n = figures.between.size();
+    const double before = n >= 3 ? figures.between[1] : 0.0;
+    const double after = n >= 3 ? figures.between.back() : 0.0;
     const double growth = after - before;
-    const bool flat = growth <= std::max(8.0, before * 0.10);
+    const bool flat = growth <= std::max(4.0, before * 0.10);
+    const double highestFirst = HighestOf(figures.minutes, 1, 1 + figures.minutes.size() / 2);
+    const double highestSecond =
+        HighestOf(figures.minutes, 1 + figures.minutes.size() / 2, figures.minutes.size());
     std::printf(
         "soak: done after %.0f s: %lld frames, %lld level loads, %lld restarts, %lld preference writes, "
         "%lld warnings, %lld errors\n"
         "soak: resident memory %.1f MiB at the start, %.1f MiB after the first minute, %.1f MiB at the end, "
-        "peak %.1f MiB; highest minute sample %.1f MiB in the first half, %.1f MiB in the second (%+.1f "
-        "MiB): "
-        "%s\n",
+        "peak %.1f MiB (highest minute sample %.1f MiB in the first half, %.1f MiB in the second)\n"
+        "soak: heap in use between sessions %.1f MiB after the second, %.1f MiB after the last (%+.1f MiB, "
+        "%zu restarts measured): %s\n",
         elapsed(), figures.frames, figures.loads, figures.restarts, figures.writes, figures.warnings,
-        figures.errors, figures.startMiB, figures.warmMiB, figures.endMiB, figures.peakMiB, before, after,
-        growth, flat ? "flat" : "GROWING");
+        figures.errors, figures.startMiB, figures.warmMiB, figures.endMiB, figures.peakMiB, highestFirst,
+        highestSecond, before, after, growth, n,
+        n < 3  ? "too short to judge"
+        : flat ? "flat"
+               : "GROWING");
     lock.Release();
     std::error_code ec;
     fs::remove_all(profile, ec);

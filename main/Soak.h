@@ -15,10 +15,12 @@
 // restarts, writes, warnings, errors; resident memory at the start, after the
 // first minute, at the end and at its peak).
 //
-// Exit code 0 when no error was logged and memory did not rise: the highest
-// minute sample of the second half of the run is within 8 MiB (or 10%) of the
-// highest of the first half after its first minute (a short run: the end
-// against minute one); 1 otherwise; 2 when there is no level to play.
+// Memory: resident memory is printed every minute, and after every session
+// the heap in use (what a leak makes grow; resident memory also swings by
+// hundreds of MiB as each restart's GL context compiles its shaders). Exit
+// code 0 when no error was logged and the heap in use between sessions, last
+// against second, grew by at most 4 MiB (or 10%); 1 otherwise; 2 when there
+// is no level to play.
 
 #include <string>
 
