@@ -5,6 +5,7 @@
 
 #include "engine/audio/VorbisStream.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/TextFile.h"
 
 namespace ew {
 
@@ -19,15 +20,13 @@ ClipLoadResult Failure(const std::string& name, const std::string& problem) {
 }  // namespace
 
 ClipLoadResult ClipFile::Load(const std::string& path, ClipLoad mode) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return Failure(path, "cannot be opened");
-    const std::streamoff size = in.tellg();
-    if (size < 0) return Failure(path, "cannot be read");
-    if (static_cast<std::size_t>(size) > kMaxFileBytes) return Failure(path, "is too big for a sound");
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return Failure(path, "cannot be read");
+    // TextFile refuses a folder, a device and a file over the limit before
+    // reading anything.
+    std::string read;
+    if (const std::string problem = TextFile::Read(path, kMaxFileBytes, read); !problem.empty())
+        return Failure(path, problem == "no such file" ? "cannot be opened" : problem);
+    std::vector<unsigned char> bytes(read.begin(), read.end());
+    read = std::string();
     return Parse(std::move(bytes), mode, path);
 }
 

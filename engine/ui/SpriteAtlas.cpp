@@ -7,19 +7,21 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace ew {
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& path, std::string& error) {
     const std::string file = AssetPaths::Resolve(path);
-    std::ifstream in(file);
-    if (file.empty() || !in) {
-        error = path + ": the atlas description is missing";
+    std::string text;
+    const std::string problem =
+        file.empty() ? "no such file" : TextFile::Read(file, TextFile::kSceneLimit, text);
+    if (!problem.empty()) {
+        error = problem == "no such file" ? path + ": the atlas description is missing"
+                                          : (file.empty() ? path : file) + ": " + problem;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file, error);
+    return Parse(text, file, error);
 }
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const std::string& fileName,
