@@ -6,6 +6,7 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace {
 
@@ -110,15 +111,15 @@ bool LocalizationTable::ReadFile(const std::string& assetPath, LocalizeMap& into
         ew::Log::Error(assetPath, ": no such text table in the assets");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
+    // TextFile refuses a folder, a device and a table over 16 MiB (the game's
+    // is under 100 KiB) before reading anything.
+    std::string content;
+    if (const std::string problem = ew::TextFile::Read(path, std::size_t{16} << 20, content);
+        !problem.empty()) {
         ReportMissing();
-        ew::Log::Error(path, ": the text table cannot be read");
+        ew::Log::Error(path, ": the text table cannot be read: ", problem);
         return false;
     }
-    std::string content = text.str();
     // Editors may save a byte order mark; it would hide the first header's key.
     if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
     Read(content, into);
