@@ -3,6 +3,7 @@
 
 #include "engine/core/FieldTable.h"
 #include "engine/core/Random.h"
+#include "engine/core/RandomStream.h"
 #include "engine/core/World.h"
 
 namespace ew {
@@ -113,6 +114,24 @@ TEST(Random, IsSeededAndKeepsToItsRanges) {
         ASSERT_GE(f, -1.0f);
         ASSERT_LE(f, 1.0f);
     }
+}
+
+// An own stream draws what the shared generator would from the same seed,
+// and drawing from it leaves the shared one where it was.
+TEST(Random, StreamsOfTheirOwnLeaveTheSharedOneAlone) {
+    Random::InitState(7);
+    const int shared[3] = {Random::Range(0, 1000), Random::Range(0, 1000), Random::Range(0, 1000)};
+    Random::InitState(7);
+    RandomStream stream(7);
+    RandomStream other(RandomStream::Hash("Level-1-1|BirdFly|Flock|0 3000 0"));
+    for (int i = 0; i < 100; ++i)
+        other.NextUInt();
+    for (const int expected : shared)
+        EXPECT_EQ(stream.Range(0, 1000), expected);
+    EXPECT_EQ(Random::Range(0, 1000), shared[0]) << "the shared generator did not move";
+    EXPECT_NE(RandomStream::Hash("Level-1-1"), RandomStream::Hash("Level-1-2"));
+    EXPECT_EQ(RandomStream::Hash("Level-1-1"), RandomStream::Hash("Level-1-1"));
+    EXPECT_EQ(stream.Range(4, 4), 4);
 }
 
 }  // namespace
