@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "ambience/AmbienceComponents.h"
 #include "board/CellGateScript.h"
 #include "board/CellLook.h"
 #include "board/CellParticles.h"
@@ -46,6 +47,9 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     RegisterCharacterComponents(registry);
     // The persistent canvas: the game's sound (and, later, its flow).
     registry.Register<GameCanvas>("GameCanvas");
+
+    // Ambience: birds, drifting objects and flickering lights.
+    RegisterAmbienceComponents(registry);
 
     // Interface: the phone's board gestures on the game camera.
     registry.Register<TouchController>("TouchController");
