@@ -7,7 +7,9 @@
 # The characters' shots show each of them on its test level, at the
 # desktop's size and at a phone's (390 x 844): the patrol and cookie snails,
 # the chasing snail, the boss, the mini-boss and the hatted snails, and the
-# fox at the start of its battle and caught at its finish.
+# fox at the start of its battle and caught at its finish; and the
+# ambience of test-walk, its first flock of sparrows crossing in view above
+# the raccoon, the lantern on the wall and the sparrow perched beside it.
 # The level shots play assets/levels/test-trap.level with the replay
 # tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
 # cell under its red lantern, the same after the lantern turned blue (the
@@ -47,6 +49,7 @@ characters=(
     "snail-boss|--level test-snail-boss --frames 40"
     "fox-battle|--level test-fox-battle --frames 30"
     "fox-caught|--level test-fox-battle --input $fox_replay --frames 1250"
+    "ambience-flock|--level test-walk --frames 360"
 )
 for shot in "${shots[@]}"; do
     name="${shot%%|*}"
