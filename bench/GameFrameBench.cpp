@@ -2,7 +2,9 @@
 // walkways, teleports, cookies, finish) played headless with the render walk
 // going to a NullRenderDevice. One case stands still, one walks the hero back
 // and forth; each reports the time and the heap allocations per frame. The
-// house rule is none in an idle frame.
+// house rule is none in an idle frame. The ambience case idles on test-walk
+// with its flock, perched bird, flickering lantern and drifting cloud
+// (/1) and with them taken out (/0), so both figures come from one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "ambience/BirdFly.h"
+#include "ambience/BirdRandomAnim.h"
+#include "ambience/FlyingCam.h"
+#include "ambience/LightIntencity.h"
 #include "bench/AllocationCounter.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/GameObject.h"
@@ -45,7 +51,7 @@ std::string AssetRoot() {
 // sun, then the level itself, stepped until it has settled.
 class GameFrame {
 public:
-    GameFrame() {
+    explicit GameFrame(const char* level = "test-mechanisms") {
         ew::Input::Reset();
         world_.System<ew::InputSystem>();
         ew::SceneManager& scenes = world_.System<ew::SceneManager>();
@@ -81,7 +87,7 @@ public:
         sun.intensity = 0.7f;
         sun.shadows = true;
         scenes.DontDestroyOnLoad(sunObject);
-        ok_ = scenes.LoadSceneAsync("test-mechanisms");
+        ok_ = scenes.LoadSceneAsync(level);
         world_.Frame(kFrame);
         for (ew::GameObject* other : world_.FindGameObjectsWithTag(Tags::MainCamera)) {
             if (other != &cameraObject) {
@@ -171,5 +177,33 @@ void BM_GameFrameWalking(benchmark::State& state) {
     Measure(state, game);
 }
 BENCHMARK(BM_GameFrameWalking)->Unit(benchmark::kMicrosecond);
+
+template <class T>
+void DestroyAll(ew::World& world) {
+    for (T* component : world.FindObjectsOfType<T>(true))
+        world.DestroyImmediate(component->gameObject());
+}
+
+// test-walk idling, with its ambience (1) or without it (0). The drawn
+// frames count too: ambient motion means a frame to draw at every step.
+void BM_GameFrameAmbience(benchmark::State& state) {
+    GameFrame game("test-walk");
+    if (!game.ok()) {
+        state.SkipWithError("test-walk did not load");
+        return;
+    }
+    if (state.range(0) == 0) {
+        DestroyAll<BirdFly>(game.world());
+        DestroyAll<BirdRandomAnim>(game.world());
+        DestroyAll<FlyingCam>(game.world());
+        DestroyAll<LightIntencity>(game.world());
+        game.Step(60);
+    }
+    const int drawnBefore = game.device().framesRendered();
+    Measure(state, game);
+    state.counters["drawn"] = static_cast<double>(game.device().framesRendered() - drawnBefore) /
+                              static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GameFrameAmbience)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
