@@ -10,16 +10,20 @@
 
 namespace {
 
-std::string PathOf(const ew::Transform& transform) {
-    std::string path = transform.gameObject().Name();
-    for (const ew::Transform* t = transform.parent(); t; t = t->parent())
-        path = t->gameObject().Name() + "/" + path;
-    return path;
+// The names from the top of the scene down to the object, "Sky/BirdFlock".
+// (Built by appending: GCC 12 at -O3 misreads chains of + as overlaps.)
+void AppendPath(std::string& text, const ew::Transform& transform) {
+    if (const ew::Transform* parent = transform.parent()) {
+        AppendPath(text, *parent);
+        text += '/';
+    }
+    text += transform.gameObject().Name();
 }
 
 // Millimetres: two objects a hair apart still differ, rounding noise does not.
-std::string Millimetres(float value) {
-    return std::to_string(std::llround(static_cast<double>(value) * 1000.0));
+void AppendMillimetres(std::string& text, char separator, float value) {
+    text += separator;
+    text += std::to_string(std::llround(static_cast<double>(value) * 1000.0));
 }
 
 }  // namespace
@@ -39,10 +43,13 @@ std::uint32_t AmbienceRandom::SeedFor(const ew::Component& owner, std::string_vi
             text = scenes->ActiveSceneName();
     }
     const ew::Transform& transform = owner.gameObject().transform();
-    const ew::Vector3 at = transform.position();
-    text += "|";
+    text += '|';
     text += kind;
-    text +=
-        "|" + PathOf(transform) + "|" + Millimetres(at.x) + " " + Millimetres(at.y) + " " + Millimetres(at.z);
+    text += '|';
+    AppendPath(text, transform);
+    const ew::Vector3 at = transform.position();
+    AppendMillimetres(text, '|', at.x);
+    AppendMillimetres(text, ' ', at.y);
+    AppendMillimetres(text, ' ', at.z);
     return ew::RandomStream::Hash(text);
 }
