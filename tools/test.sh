@@ -22,7 +22,11 @@ echo "== Tests =="
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
-export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
+# intercept_tls_get_addr=0: the leak checker of Debian's GCC 12 misreads the
+# dynamic thread-local blocks of libraries opened at run time (Mesa's, which
+# the headless game loads through EGL) and crashes at exit, depending on how
+# the heap happens to lie; without that tracking it checks the same heap.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DEW_SANITIZE=ON -DEW_BUILD_BENCH=OFF "${launcher[@]}"
 
