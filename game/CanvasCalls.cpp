@@ -75,3 +75,12 @@ void CanvasCalls::GallerySetImage(int32_t num) {
 void CanvasCalls::CookiesCountText(const std::string& text) {
     if (listener_) listener_->CookiesCountText(text);
 }
+void CanvasCalls::SetMenu() {
+    if (listener_) listener_->SetMenu();
+}
+void CanvasCalls::SetTraining(int32_t num) {
+    if (listener_) listener_->SetTraining(num);
+}
+int32_t CanvasCalls::LevelTimeLimit(int32_t world, int32_t level) {
+    return listener_ ? listener_->LevelTimeLimit(world, level) : 0;
+}

@@ -63,6 +63,13 @@ public:
     static void GallerySetArchive(int32_t archiveNum, bool buttonsActive);
     static void GallerySetImage(int32_t num);
     static void CookiesCountText(const std::string& text);
+    // The display's menu button: the pause menu.
+    static void SetMenu();
+    // The display's hint button: GetTraining().SetTraining(num).
+    static void SetTraining(int32_t num);
+    // The hardcore limit of a level (Map1Time ... Map4Time), whole seconds;
+    // 0 without a canvas.
+    static int32_t LevelTimeLimit(int32_t world, int32_t level);
 
     // Installs a listener for its own lifetime.
     class Scoped {

@@ -62,4 +62,12 @@ public:
     virtual void GallerySetImage(int32_t /*num*/) {}
     // The level display's cookie counter, such as "3/5".
     virtual void CookiesCountText(const std::string& /*text*/) {}
+
+    // The level display's own requests: the menu button opens the pause
+    // menu; the hint button opens the training panel's card (1 in the hub, 0
+    // in a level); the countdown asks the hardcore time limit of a level of
+    // world 1 to 4, in whole seconds (0 when the canvas has none).
+    virtual void SetMenu() {}
+    virtual void SetTraining(int32_t /*num*/) {}
+    virtual int32_t LevelTimeLimit(int32_t /*world*/, int32_t /*level*/) { return 0; }
 };

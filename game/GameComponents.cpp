@@ -21,6 +21,9 @@
 #include "game/GameCanvas.h"
 #include "localization/LangSystem.h"
 #include "localization/Localize.h"
+#include "ui/HintFirefly.h"
+#include "ui/InterfaceScript.h"
+#include "ui/MobileControl.h"
 #include "ui/TouchController.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
@@ -51,8 +54,12 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     // Ambience: birds, drifting objects and flickering lights.
     RegisterAmbienceComponents(registry);
 
-    // Interface: the phone's board gestures on the game camera.
+    // Interface: the phone's board gestures on the game camera; the level
+    // display with its on-screen controls and the firefly action button.
     registry.Register<TouchController>("TouchController");
+    registry.Register<InterfaceScript>("InterfaceScript");
+    registry.Register<HintFirefly>("HintFirefly");
+    registry.Register<MobileControl>("MobileControl");
 
     // Languages: the canvas's language system and the localised texts.
     registry.Register<LangSystem>("LangSystem");

@@ -59,6 +59,8 @@ struct State {
 
     std::vector<TouchState> touchStates;
     std::vector<Touch> touches;
+    bool touchScreen = false;
+    bool touchSeen = false;
 
     InputConfig config;
     std::vector<Digital> buttons;  // parallel to config.Buttons()
@@ -274,6 +276,7 @@ void Apply(const InputEvent& event) {
             touch.fingerId = event.index;
             touch.position = touch.previous = event.position;
             s.touchStates.push_back(touch);
+            s.touchSeen = true;
             return;
         }
         case InputEventType::TouchMove: {
@@ -412,6 +415,8 @@ void Input::Reset() {
     s.height = kDefaultScreenHeight;
     s.touchStates.clear();
     s.touches.clear();
+    s.touchScreen = false;
+    s.touchSeen = false;
     s.config = InputConfig();
     s.buttons.clear();
     s.reportedUnknown.clear();
@@ -514,6 +519,18 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::Touches() {
     return S().touches;
+}
+
+void Input::SetTouchScreen(bool primary) {
+    S().touchScreen = primary;
+}
+
+bool Input::TouchScreen() {
+    return S().touchScreen;
+}
+
+bool Input::TouchSeen() {
+    return S().touchSeen;
 }
 
 int Input::ScreenWidth() {

@@ -95,6 +95,14 @@ public:
     static int TouchCount();
     static Touch GetTouch(int index);
     static const std::vector<Touch>& Touches();
+    // Whether the player plays with fingers: the platform says the screen is
+    // the device's main pointer (a phone's browser), or a finger has touched
+    // the screen since the start (a laptop's touch screen). The game shows
+    // its on-screen buttons then. Reset forgets both.
+    static void SetTouchScreen(bool primary);
+    static bool TouchScreen();
+    static bool TouchSeen();
+    static bool PlaysByTouch() { return TouchScreen() || TouchSeen(); }
 
     static int ScreenWidth();
     static int ScreenHeight();

@@ -101,8 +101,10 @@ bool TokenizeSceneLine(std::string_view line, std::vector<SceneToken>& out, std:
             continue;
         }
         if (IsWordChar(c)) {
+            // A word may name a prefab in a folder ("ui/Interface"): a '/'
+            // between word characters belongs to it.
             std::size_t j = i + 1;
-            while (j < n && IsWordChar(line[j]))
+            while (j < n && (IsWordChar(line[j]) || (line[j] == '/' && j + 1 < n && IsWordChar(line[j + 1]))))
                 ++j;
             out.push_back({SceneToken::Kind::Word, std::string(line.substr(i, j - i))});
             i = j;

@@ -210,6 +210,13 @@ TEST(SceneLoader, MissingFileAndBrokenPrefabsAreErrors) {
                   "uses.level:1: prefab 'Bad' failed to load: Bad.prefab:3: unknown component type 'Nope'"),
               std::string::npos)
         << bad.error;
+    // A prefab in a folder is named with its folder.
+    std::filesystem::create_directories(dir / "ui");
+    std::ofstream(dir / "ui" / "Panel.prefab") << "object Panel\n    component TestGate\n";
+    SceneLoadResult folder = h.LoadText("object P from ui/Panel\n", "uses.level");
+    EXPECT_TRUE(folder.ok) << folder.error;
+    EXPECT_NE(h.Find("P"), nullptr);
+    h.world().DestroyImmediate(*h.Find("P"));
     std::filesystem::remove_all(dir);
 
     ASSERT_TRUE(h.prefabs().AddText("Fine", "object B\n    component TestGate\n"));

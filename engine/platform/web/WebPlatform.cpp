@@ -46,6 +46,15 @@ EM_JS(void, ew_web_safe_area, (double* out), {
     var v = [s.paddingLeft, s.paddingBottom, s.paddingRight, s.paddingTop];
     for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = parseFloat(v[i]) || 0;
 });
+// Whether the device's main pointer is a finger (a phone or a tablet), so
+// the game shows its on-screen buttons from the first frame.
+EM_JS(int, ew_web_touch_screen, (), {
+    try {
+        return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
 // clang-format on
 
 namespace ew {
@@ -188,6 +197,7 @@ bool WebPlatform::Open(const Options& options) {
     Log::Info("web: ", device_->versionString());
 
     UpdateSize(true);
+    Input::SetTouchScreen(ew_web_touch_screen() != 0);
     emscripten_set_touchstart_callback(canvas, this, EM_TRUE, &WebCallbacks::OnTouch);
     emscripten_set_touchmove_callback(canvas, this, EM_TRUE, &WebCallbacks::OnTouch);
     emscripten_set_touchend_callback(canvas, this, EM_TRUE, &WebCallbacks::OnTouch);
