@@ -34,5 +34,20 @@ add_custom_command(OUTPUT ${EW_ATLAS_OUTPUTS}
     COMMENT "Packing the interface's sprites into atlases at 1x and 2x"
     VERBATIM)
 
-add_custom_target(ew_ui_assets ALL DEPENDS ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS})
-set(EW_UI_ASSET_FILES ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS})
+# The training cards' pictures, too big for the atlas: one PNG each, loaded
+# when its card opens (ui/training/training-1-3.png).
+file(GLOB EW_TRAINING_SVGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/ui/training/training-*.svg)
+set(EW_PICTURE_OUTPUTS)
+foreach(svg ${EW_TRAINING_SVGS})
+    get_filename_component(stem ${svg} NAME_WE)
+    list(APPEND EW_PICTURE_OUTPUTS ${EW_ATLAS_DIR}/training/${stem}.png)
+endforeach()
+add_custom_command(OUTPUT ${EW_PICTURE_OUTPUTS}
+    COMMAND ${EW_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tools/ui/render-pictures.py
+            --out ${EW_ATLAS_DIR}/training --cache ${EW_UI_CACHE}/pictures ${EW_TRAINING_SVGS}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/ui/render-pictures.py ${EW_TRAINING_SVGS}
+    COMMENT "Rasterising the training cards' pictures"
+    VERBATIM)
+
+add_custom_target(ew_ui_assets ALL DEPENDS ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS})
+set(EW_UI_ASSET_FILES ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS})

@@ -25,6 +25,8 @@
 #include "ui/InterfaceScript.h"
 #include "ui/MobileControl.h"
 #include "ui/TouchController.h"
+#include "ui/TrainingObject.h"
+#include "ui/TrainingPanel.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
     // Board: gates, switches and special cells, and the looks of their parts.
@@ -60,6 +62,9 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     registry.Register<InterfaceScript>("InterfaceScript");
     registry.Register<HintFirefly>("HintFirefly");
     registry.Register<MobileControl>("MobileControl");
+    // The tutorial: the training panel and its cards.
+    registry.Register<TrainingPanel>("TrainingPanel");
+    registry.Register<TrainingObject>("TrainingObject");
 
     // Languages: the canvas's language system and the localised texts.
     registry.Register<LangSystem>("LangSystem");

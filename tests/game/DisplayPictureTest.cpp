@@ -1,9 +1,10 @@
 // Pictures of the level display over a test level, on a 16:9 desktop and a
 // 390 x 844 phone, through the real frame loop and GL device: the amulet in
 // each lantern colour, with a firefly in reach and carried (each sum), the
-// counters and the countdown, and the phone's buttons. Each picture's top
-// socket is checked for the colour it must show; the pictures go to
-// out/screenshots/hud-*.png for people to look at.
+// counters and the countdown, the phone's buttons, and the training cards in
+// English and German. Each amulet picture's top socket is checked for the
+// colour it must show, each card's texts for staying inside their boxes; the
+// pictures go to out/screenshots/hud-*.png for people to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/headless/HeadlessRunner.h"
@@ -26,10 +28,12 @@
 #include "game/GameManager.h"
 #include "game/Tags.h"
 #include "hero/HeroComponents.h"
+#include "localization/LocalizationTable.h"
 #include "main/GameStart.h"
 #include "tests/support/DisplayListener.h"
 #include "tests/support/Harness.h"
 #include "ui/InterfaceScript.h"
+#include "ui/TrainingPanel.h"
 
 namespace {
 
@@ -75,6 +79,9 @@ protected:
         GameManager::ActiveLevel = 0;
         GameManager::GameState = States::MainMenu;
         GameManager::CookiesLevelCount = GameManager::CookiesLevelTaked = 0;
+        GameManager::LocalizeText.clear();
+        GameManager::Language.clear();
+        ew::Time::SetTimeScale(1.0f);
     }
 };
 
@@ -151,6 +158,29 @@ TEST_P(DisplayPicture, AmuletCountersCountdownAndPhoneButtons) {
     shoot("countdown", "cyan");
     EXPECT_EQ(display->LevelTimeText->text(), "01:25");
     EXPECT_LE(h.world().System<ew::UiSystem>().lastDrawCalls(), 4);
+
+    // The training cards over the display, in English and in German (the
+    // longest words of the Latin languages).
+    ASSERT_TRUE(LocalizationTable::ReadFile("text/localization.txt", GameManager::LocalizeText));
+    ASSERT_TRUE(h.LoadText("object Training from ui/TrainingPanel\n"));
+    TrainingPanel* training = h.world().FindObjectOfType<TrainingPanel>(true);
+    ASSERT_NE(training, nullptr);
+    for (const char* language : {"en_US", "de_DE"}) {
+        GameManager::Language = language;
+        for (int world : {1, 0}) {
+            GameManager::ActiveWorld = world;
+            training->SetTraining(world == 1 ? 0 : 1);
+            runner.RunFrames(h.world(), 3);
+            ew::Image shot;
+            ASSERT_TRUE(runner.ReadPixels(shot));
+            const std::string name = std::string(world == 1 ? "training-1-5-" : "training-hub-") + language;
+            EXPECT_TRUE(shot.WritePng(outDir + "/hud-" + name + "-" + size.name + ".png"));
+            for (ew::Text* text : training->gameObject().GetComponentsInChildren<ew::Text>()) {
+                EXPECT_FALSE(text->text().empty()) << name << ": " << text->gameObject().Name();
+                EXPECT_FALSE(text->isOverflowing()) << name << ": " << text->text();
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DisplayPicture,

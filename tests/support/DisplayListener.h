@@ -3,7 +3,8 @@
 // forwards the hero's amulet and firefly hint calls to a display (as
 // GameCanvas does to its Interface), answers the display's time limits from
 // a table, and records what the display asks of the canvas (the pause menu,
-// training cards) and the sounds it plays.
+// training cards, opened on `training` when one is given) and the sounds
+// it plays.
 //
 //   DisplayListener canvas;
 //   CanvasCalls::Scoped installed{canvas};
@@ -17,9 +18,12 @@
 #include "engine/core/Ref.h"
 #include "game/CanvasListener.h"
 #include "ui/InterfaceScript.h"
+#include "ui/TrainingPanel.h"
 
 struct DisplayListener : CanvasListener {
     ew::Ref<InterfaceScript> display;
+    // When set, the display's hint button opens its cards (GetTraining()).
+    ew::Ref<TrainingPanel> training;
     std::map<std::pair<int32_t, int32_t>, int32_t> limits;
     int menus = 0;
     std::vector<int32_t> trainings;
@@ -46,7 +50,10 @@ struct DisplayListener : CanvasListener {
     bool IsAmuletShown() override { return display && display->IsAmuletShown(); }
     void PlaySound(int32_t number, float, bool, bool) override { sounds.push_back(number); }
     void SetMenu() override { ++menus; }
-    void SetTraining(int32_t num) override { trainings.push_back(num); }
+    void SetTraining(int32_t num) override {
+        trainings.push_back(num);
+        if (training) training->SetTraining(num);
+    }
     int32_t LevelTimeLimit(int32_t world, int32_t level) override {
         const auto found = limits.find({world, level});
         return found == limits.end() ? 0 : found->second;
