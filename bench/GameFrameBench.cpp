@@ -1,10 +1,13 @@
 // Figures for a whole game frame: the mechanisms test level (hero, gate,
 // walkways, teleports, cookies, finish) played headless with the render walk
 // going to a NullRenderDevice. One case stands still, one walks the hero back
-// and forth; each reports the time and the heap allocations per frame. The
-// house rule is none in an idle frame. The ambience case idles on test-walk
-// with its flock, perched bird, flickering lantern and drifting cloud
-// (/1) and with them taken out (/0), so both figures come from one run.
+// and forth, and two do the same with the level display up (the amulet, the
+// counters, the countdown of a hardcore run and the phone's buttons, laid
+// out, batched and handed to the device every frame); each reports the time
+// and the heap allocations per frame. The house rule is none in an idle
+// frame. The ambience case idles on test-walk with its flock, perched bird,
+// flickering lantern and drifting cloud (/1) and with them taken out (/0),
+// so both figures come from one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include "ambience/LightIntencity.h"
 #include "bench/AllocationCounter.h"
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -32,9 +36,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/GameManager.h"
 #include "game/KeyboardControls.h"
 #include "game/Tags.h"
 #include "hero/HeroComponents.h"
+#include "ui/InterfaceScript.h"
 
 namespace {
 
@@ -108,6 +114,29 @@ public:
     GameFrame& operator=(const GameFrame&) = delete;
 
     bool ok() const { return ok_ && device_.framesRendered() > 0; }
+    // The level display over the level, as on a phone: every part shown,
+    // and with `countdown` a hardcore run's clock.
+    bool ShowDisplay(bool countdown) {
+        ew::AssetPaths::SetRoots({AssetRoot(), EW_GENERATED_ASSET_DIR});
+        ew::Input::SetTouchScreen(true);
+        ew::SceneManager& scenes = world_.System<ew::SceneManager>();
+        std::string error;
+        const ew::GameObject* prefab = scenes.prefabs().Get("ui/Interface", error);
+        if (!prefab) return false;
+        world_.Instantiate(*prefab);
+        Step(2);
+        InterfaceScript* display = world_.FindObjectOfType<InterfaceScript>();
+        if (!display) return false;
+        display->FireflyHintEnable(0);
+        if (countdown) {
+            display->TimePanel->SetActive(true);
+            display->BestLevelTime = 90.0f;
+            GameManager::ActiveWorld = 0;
+            display->SetTime();
+        }
+        Step(30);
+        return true;
+    }
     ew::World& world() { return world_; }
     ew::NullRenderDevice& device() { return device_; }
     void Step(int frames) {
@@ -205,5 +234,29 @@ void BM_GameFrameAmbience(benchmark::State& state) {
                               static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameFrameAmbience)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Standing still with the level display up (nothing on it changes).
+void BM_GameFrameIdleWithDisplay(benchmark::State& state) {
+    GameFrame game;
+    if (!game.ok() || !game.ShowDisplay(false)) {
+        state.SkipWithError("test-mechanisms or the display did not load");
+        return;
+    }
+    Measure(state, game);
+}
+BENCHMARK(BM_GameFrameIdleWithDisplay)->Unit(benchmark::kMicrosecond);
+
+// Walking with the display up in a hardcore run: the countdown's text
+// changes every second.
+void BM_GameFrameWalkingWithDisplay(benchmark::State& state) {
+    GameFrame game;
+    if (!game.ok() || !game.ShowDisplay(true)) {
+        state.SkipWithError("test-mechanisms or the display did not load");
+        return;
+    }
+    game.WalkBackAndForth(100000);
+    Measure(state, game);
+}
+BENCHMARK(BM_GameFrameWalkingWithDisplay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

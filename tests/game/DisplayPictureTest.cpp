@@ -19,6 +19,7 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
@@ -116,11 +117,20 @@ TEST_P(DisplayPicture, AmuletCountersCountdownAndPhoneButtons) {
     canvas.display = display;
     display->LevelNum->SetText("1-5");
     display->CookiesCount->SetText("1/3");
-    runner.RunFrames(h.world(), 40);
+    h.Step(40);
 
     const ew::UiRect amulet = display->Amulet->GetComponent<ew::RectTransform>()->ScreenBounds();
+    // The fades and turns run without pictures (the software rasteriser's
+    // time goes to the pictures kept), then one frame is drawn.
+    auto& render = h.world().System<ew::RenderSystem>();
+    const auto settle = [&](int frames) {
+        render.SetDevice(nullptr);
+        h.Step(frames);
+        render.SetDevice(runner.device());
+        runner.RunFrames(h.world(), 1);
+    };
     const auto shoot = [&](const std::string& name, const std::string& topColour) {
-        runner.RunFrames(h.world(), 24);
+        settle(24);
         ew::Image shot;
         ASSERT_TRUE(runner.ReadPixels(shot));
         EXPECT_TRUE(shot.WritePng(outDir + "/hud-" + name + "-" + size.name + ".png"));
@@ -170,7 +180,7 @@ TEST_P(DisplayPicture, AmuletCountersCountdownAndPhoneButtons) {
         for (int world : {1, 0}) {
             GameManager::ActiveWorld = world;
             training->SetTraining(world == 1 ? 0 : 1);
-            runner.RunFrames(h.world(), 3);
+            settle(2);
             ew::Image shot;
             ASSERT_TRUE(runner.ReadPixels(shot));
             const std::string name = std::string(world == 1 ? "training-1-5-" : "training-hub-") + language;

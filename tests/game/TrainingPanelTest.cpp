@@ -143,6 +143,7 @@ TEST_F(Training, TheHubShowsItsCardOnlyWhenAskedAndTheHintButtonReopensIt) {
 }
 
 TEST(TrainingContent, EveryLevelCardTextHasItsPictureAndEveryPictureItsText) {
+    ew::test::Harness h;  // the asset roots: the sources and what the build made
     GameManager::LocalizeText.clear();
     ASSERT_TRUE(LocalizationTable::ReadFile("text/localization.txt", GameManager::LocalizeText));
     TrainingObject card;
