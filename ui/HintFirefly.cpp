@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Waits.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "localization/Localize.h"
 
 void HintFirefly::DescribeFields(ew::FieldTable& fields) {
     fields.Add("Keyboard", Keyboard);

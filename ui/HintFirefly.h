@@ -28,9 +28,9 @@
 
 namespace ew {
 class CanvasGroup;
-class Text;
 class UiImage;
 }  // namespace ew
+class Localize;
 
 class HintFirefly : public ew::Behaviour {
 public:
@@ -38,8 +38,8 @@ public:
 
     ew::Ref<ew::CanvasGroup> Keyboard;
     ew::Ref<ew::CanvasGroup> Gamepad;
-    ew::Ref<ew::Text> KeyboardText;
-    ew::Ref<ew::Text> GamepadText;
+    ew::Ref<Localize> KeyboardText;
+    ew::Ref<Localize> GamepadText;
     ew::Ref<ew::UiImage> FireflyButtonImageMob;
     // The button's three pictures (sprite names of the interface atlas).
     std::string FireflyTake = "firefly-take";

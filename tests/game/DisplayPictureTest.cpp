@@ -137,7 +137,9 @@ TEST_P(DisplayPicture, AmuletCountersCountdownAndPhoneButtons) {
         // The middle of the top socket, 58% of the amulet's radius above its centre.
         const int x = static_cast<int>(amulet.x + amulet.width * 0.5f);
         const int y = static_cast<int>(amulet.y + amulet.height * (0.5f + 0.29f));
-        EXPECT_EQ(ColourName(shot.Pixel(x, y)), topColour) << name;
+        if (!topColour.empty()) {
+            EXPECT_EQ(ColourName(shot.Pixel(x, y)), topColour) << name;
+        }
     };
     shoot("red", "red");
     display->AmuletChangeColor(true, Color::Red());
@@ -168,6 +170,17 @@ TEST_P(DisplayPicture, AmuletCountersCountdownAndPhoneButtons) {
     shoot("countdown", "cyan");
     EXPECT_EQ(display->LevelTimeText->text(), "01:25");
     EXPECT_LE(h.world().System<ew::UiSystem>().lastDrawCalls(), 4);
+    // The hub's display: the keys found, no amulet, no level counters.
+    display->TimeStop();
+    display->AmuletOff();
+    display->FireflyHintOff();
+    for (ew::GameObject* part :
+         {display->LevelNumPanel.get(), display->CookiePanel.get(), display->TimePanel.get()})
+        part->SetActive(false);
+    display->KeyPanel->SetActive(true);
+    display->KeysCount->SetText("7");
+    shoot("hub", "");
+    EXPECT_FALSE(display->IsAmuletShown());
 
     // The training cards over the display, in English and in German (the
     // longest words of the Latin languages).
