@@ -23,12 +23,13 @@
 //   display.AmuletAddOrb(ew::Color::Green());           // a green firefly is carried
 //   display.SetTime();                                  // hardcore: count down from the limit
 //
-// Every amulet routine advances once per physics step; a new change of the
-// same kind first completes the one still running, so the disc always ends
-// on a third. The on-screen buttons appear at creation on a device whose
-// main pointer is a finger (ew::Input::TouchScreen) and otherwise at the
-// first touch of the screen (ew::Input::TouchSeen): a desktop shows only the
-// counters, the amulet and the hint and menu buttons.
+// Every amulet routine advances once per physics step; a new turn or a new
+// firefly first completes a turn or firefly fade still running, so the disc
+// always ends on a third and each fade ends on the pictures it began with.
+// The on-screen buttons appear at creation on a device whose main pointer
+// is a finger (ew::Input::TouchScreen) and otherwise at the first touch of
+// the screen (ew::Input::TouchSeen): a desktop shows only the counters, the
+// amulet and the hint and menu buttons.
 //
 // Bad input: any missing image or text in the layout is skipped (an amulet
 // without sectors still turns its disc); a colour that is not pure red,
