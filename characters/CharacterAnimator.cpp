@@ -29,3 +29,7 @@ int CharacterAnimator::TriggerCount(std::string_view name) const {
     auto it = _triggers.find(name);
     return it == _triggers.end() ? 0 : it->second;
 }
+
+ew::Animator* CharacterAnimator::animator() const {
+    return _animator.get();
+}

@@ -26,6 +26,8 @@ public:
     void SetTrigger(std::string_view name);
     bool Bool(std::string_view name) const;
     int TriggerCount(std::string_view name) const;
+    // The animator in use, or null.
+    ew::Animator* animator() const;
 
 private:
     ew::Ref<ew::Animator> _animator;

@@ -97,6 +97,8 @@ ew::Routine CharacterStep::HeroGo(StepMover& m, int32_t x, int32_t z) {
             m.MoveStoppedByRestart();
             co_return;
         }
+        // `pos` is still the cell this step began on.
+        if (m.StopsOnCell(pos.x + modX, pos.z + modZ)) co_return;
         pos = RoundedCell(t.position());
         bool ret = false;
         int32_t nextX = pos.x + modX, nextZ = pos.z + modZ;

@@ -11,7 +11,8 @@
 // While travelling the character's MoveBlocked() is asked every step; true
 // reverses the move: the target becomes the cell it left, the direction
 // flips, and it backs onto that cell without turning round. A restart of the
-// level (GameManager::LevelRestarted) ends the move at the next cell centre.
+// level (GameManager::LevelRestarted) ends the move at the next cell centre,
+// and so may the character itself (StepMover::StopsOnCell).
 // The character's hooks are called as StepMover describes; the routine
 // belongs to the character's behaviour, so stopping that behaviour's routine
 // or disabling it ends the move where it is.

@@ -1,15 +1,14 @@
 #include "characters/FoxBattleController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
-#include <string_view>
 
 #include "board/GridScript.h"
 #include "board/TeleportCube.h"
 #include "characters/CellLists.h"
 #include "characters/CharacterStep.h"
 #include "characters/PathNode.h"
+#include "characters/SceneLevel.h"
 #include "characters/SpawnPoint.h"
 #include "engine/anim/AnimationEventTable.h"
 #include "engine/anim/Animator.h"
@@ -24,7 +23,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneManager.h"
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
 #include "game/Tags.h"
@@ -99,32 +97,9 @@ void FoxBattleController::Awake() {
     _look.Use(MyRenderer, gameObject());
 }
 
-void FoxBattleController::ParseSceneLevel() {
-    // "Level-3-20": parts 1 and 2 of the name split at "-".
-    const ew::SceneManager* scenes = world()->FindSystem<ew::SceneManager>();
-    if (!scenes) return;
-    const std::string& name = scenes->ActiveSceneName();
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t dash = name.find('-', from);
-        parts.emplace_back(
-            std::string_view(name).substr(from, dash == std::string::npos ? dash : dash - from));
-        if (dash == std::string::npos) break;
-        from = dash + 1;
-    }
-    if (parts.size() < 3) return;
-    int32_t w = 0, l = 0;
-    const auto world = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), w);
-    const auto level = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), l);
-    // A name that is not a level's keeps the numbers as they are.
-    if (world.ec != std::errc{} || level.ec != std::errc{}) return;
-    GameManager::ActiveWorld = w;
-    GameManager::ActiveLevel = l;
-}
-
 void FoxBattleController::Start() {
-    if (GameManager::ActiveWorld == 0 && GameManager::ActiveLevel == 0) ParseSceneLevel();
+    if (GameManager::ActiveWorld == 0 && GameManager::ActiveLevel == 0)
+        SceneLevel::TakeFromActiveScene(*world());
     if (GameManager::LevelRestarted) {
         GameManager::LevelRestarted = false;
         GameManager::LevelStarted = false;

@@ -139,7 +139,6 @@ private:
     CellCoord RaccoonCell() const;
     void Laugh();
     void StartSetPath();
-    void ParseSceneLevel();
 
     std::vector<CellCoord> _cellsPlatformBase, _cellsPlatform1, _cellsPlatform2, _cellsPlatform3;
     GateMap _gatesMap;  // "Gates" of the current platform

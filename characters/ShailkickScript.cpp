@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "characters/CharacterFloor.h"
 #include "characters/CharacterStep.h"
 #include "characters/RaccoonCatch.h"
 #include "engine/anim/Animator.h"
@@ -23,12 +24,6 @@ const ew::Vector3 kDown{0.0f, -1.0f, 0.0f};
 
 int32_t Sign(float v) {
     return (v > 0.0f) - (v < 0.0f);
-}
-
-// The floor a snail may crawl onto.
-bool IsSnailFloor(const std::string& tag) {
-    return tag == Tags::Ground || tag == Tags::GroundSnow || tag == Tags::GroundMetal || tag == Tags::Woods ||
-           IsGhostCellTag(tag) || tag == Tags::SlidingCell || tag == Tags::CellSwitch;
 }
 
 }  // namespace
@@ -81,7 +76,7 @@ bool ShailkickScript::HasFloor(int32_t cellX, int32_t cellZ, float height) {
                            {static_cast<float>(cellX), height + 0.5f, static_cast<float>(cellZ)}, kDown, 1.0f,
                            true, _hits);
     for (const ew::RaycastHit& h : _hits) {
-        if (IsSnailFloor(h.collider->tag())) return true;
+        if (IsCharacterFloorTag(h.collider->tag())) return true;
     }
     return false;
 }

@@ -8,7 +8,8 @@
 //   currentRoutune = StartRoutine(CharacterStep::HeroGo(*this, x, z));
 //
 // Defaults: the fox's and the snails' facing table (+x 90, -x 270, +z 0,
-// otherwise 180), no reversal, nothing when a cell centre is passed.
+// otherwise 180), no reversal, nothing when a cell centre is passed, no
+// early stop.
 
 #include <cstdint>
 
@@ -36,6 +37,10 @@ public:
     virtual bool MoveBlocked() { return false; }
     virtual void MoveReversed() {}
     virtual void CellPassed() {}
+    // Asked once per cell step, after the restart test: true ends the move
+    // early, and the character has stopped itself on (nextX, nextZ), the
+    // cell that step leads to (the angler stops to shoot).
+    virtual bool StopsOnCell(int32_t /*nextX*/, int32_t /*nextZ*/) { return false; }
     // The move ended exactly on its target.
     virtual void MoveArrived() = 0;
     // The level is being restarted: the move ends here, without arriving.

@@ -81,7 +81,8 @@ inline std::string ReadRepoFile(const std::string& path) {
 class CharacterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* clips : {"hero.anim", "orb.anim", "board.anim", "snail.anim", "fox.anim"})
+        for (const char* clips :
+             {"hero.anim", "orb.anim", "board.anim", "snail.anim", "fox.anim", "angler.anim", "keeper.anim"})
             ew::AnimationLibrary::Shared().LoadFile(std::string(EW_SOURCE_DIR "/assets/anim/") + clips);
         ew::ModelLibrary& models = ew::ModelLibrary::Shared();
         if (models.directory() != EW_SOURCE_DIR "/assets/models")
