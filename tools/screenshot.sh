@@ -6,10 +6,14 @@
 #
 # The characters' shots show each of them on its test level, at the
 # desktop's size and at a phone's (390 x 844): the patrol and cookie snails,
-# the chasing snail, the boss, the mini-boss and the hatted snails, and the
-# fox at the start of its battle and caught at its finish; and the
-# ambience of test-walk, its first flock of sparrows crossing in view above
-# the raccoon, the lantern on the wall and the sparrow perched beside it.
+# the chasing snail, the boss, the mini-boss and the hatted snails, the
+# fox at the start of its battle and caught at its finish, the angler aiming
+# at the raccoon from its castle's bridge (tools/screenshot-angler.replay)
+# and locked in its cage (tools/screenshot-angler-caged.replay), the archive
+# keeper with its lantern in the archives, and a level's fox on its opening
+# run; and the ambience of test-walk, its first flock of sparrows crossing in
+# view above the raccoon, the lantern on the wall and the sparrow perched
+# beside it.
 # The level shots play assets/levels/test-trap.level with the replay
 # tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
 # cell under its red lantern, the same after the lantern turned blue (the
@@ -41,6 +45,8 @@ shots=(
     "demo|--demo --frames 90"
     "model-snail|--model snail --yaw 210 --frames 2"
     "model-fox|--model fox --yaw 210 --frames 2"
+    "model-angler|--model angler --yaw 200 --frames 2"
+    "model-keeper|--model keeper --yaw -50 --frames 2"
 )
 fox_replay="$root/tests/game/replays/test-fox-battle.replay"
 characters=(
@@ -49,6 +55,10 @@ characters=(
     "snail-boss|--level test-snail-boss --frames 40"
     "fox-battle|--level test-fox-battle --frames 30"
     "fox-caught|--level test-fox-battle --input $fox_replay --frames 1250"
+    "angler|--level test-angler-castle --input $root/tools/screenshot-angler.replay --frames 220"
+    "angler-caged|--level test-angler-castle --input $root/tools/screenshot-angler-caged.replay --frames 840"
+    "archive-keeper|--level test-archive-keeper --frames 120"
+    "fox-run|--level test-fox-run --frames 150"
     "ambience-flock|--level test-walk --frames 360"
 )
 for shot in "${shots[@]}"; do

@@ -2,6 +2,7 @@
 // angler's rules on small boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -111,7 +112,7 @@ namespace {
 class AnglerBoard : public AnglerBattle {
 protected:
     AnglerBattleController* Load(ew::test::Harness& h, float x, float z, int closed,
-                                 const std::string& extra = "") {
+                                 const std::string& extra = "", const std::string& anglerValues = "") {
         GameManager::GameState = States::Game;
         std::string text = "object Field @field\n";
         for (int cx = -3; cx <= 3; ++cx)
@@ -121,10 +122,10 @@ protected:
             text +=
                 "    place CastleGate 0 0 0.5 state=" + std::string(g < closed ? "Closed" : "Opened") + "\n";
         }
-        char angler[160];
+        char angler[200];
         std::snprintf(angler, sizeof angler,
-                      "place Angler @angler %g 0.5 %g Raccoon=@raccoon CellsTransform=[@field]\n",
-                      static_cast<double>(x), static_cast<double>(z));
+                      "place Angler @angler %g 0.5 %g Raccoon=@raccoon CellsTransform=[@field] %s\n",
+                      static_cast<double>(x), static_cast<double>(z), anglerValues.c_str());
         text += angler;
         text += "object Raccoon @raccoon\n    tag Player\n    position 0 0.5 20\n" + extra;
         if (!h.LoadText(text)) return nullptr;
@@ -160,19 +161,20 @@ TEST_F(AnglerBoard, LockedInOnlyInTheCageWithFourGatesClosed) {
 }
 
 TEST_F(AnglerBoard, WalksBlocksBeforeShootCellsBetweenShotsAndAimsTheFullTime) {
-    for (const int blocks : {1, 2}) {
+    // 0 counts as 1 (with a warning): the angler would jump a cell ahead.
+    for (const int blocks : {1, 2, 0}) {
         CharacterCanvas canvas;
         CanvasCalls::Scoped on{canvas};
         ew::test::Harness h(RegisterAllComponents);
         Place(3, 5);
         // The raccoon at the row's west end: the angler swims toward it.
-        AnglerBattleController* angler = Load(h, 3, -3, 0);
+        AnglerBattleController* angler = Load(h, 3, -3, 0, "", "BlocksBeforeShoot=" + std::to_string(blocks));
         ASSERT_TRUE(angler);
-        angler->BlocksBeforeShoot = blocks;
         h.ById("raccoon")->transform().SetPosition({-3.0f, 0.5f, -3.0f});
         ASSERT_TRUE(h.StepUntil([&] { return angler->shooting(); }, 400));
-        EXPECT_EQ(angler->transform().position().x, 3.0f - static_cast<float>(blocks));
-        EXPECT_EQ(angler->blocksPassed(), blocks);
+        const int expected = std::max(blocks, 1);
+        EXPECT_EQ(angler->transform().position().x, 3.0f - static_cast<float>(expected));
+        EXPECT_EQ(angler->blocksPassed(), expected);
         // Already facing the raccoon (its face at -x: yaw 90), it still aims
         // for the whole three seconds.
         EXPECT_FLOAT_EQ(CharacterStep::NormalizeYaw(angler->transform().eulerAngles().y), 90.0f);
@@ -184,7 +186,7 @@ TEST_F(AnglerBoard, WalksBlocksBeforeShootCellsBetweenShotsAndAimsTheFullTime) {
         ASSERT_TRUE(h.StepUntil([&] { return !angler->shooting(); }, 120)) << "GoContinue at the clip's end";
         EXPECT_EQ(angler->blocksPassed(), 0);
         ASSERT_TRUE(h.StepUntil([&] { return angler->shooting(); }, 400));
-        EXPECT_EQ(angler->transform().position().x, 3.0f - 2.0f * static_cast<float>(blocks));
+        EXPECT_EQ(angler->transform().position().x, 3.0f - 2.0f * static_cast<float>(expected));
     }
 }
 

@@ -184,6 +184,21 @@ TEST_F(FoxRun, ARestartSkipsTheSceneAndAWorldWithoutCanvasOrPanelPlaysItThrough)
         EXPECT_FALSE(GameManager::LevelStarted);
         (void)camera;
     }
+    {
+        // The exit grid closes after a restart also when the fox comes first
+        // in the scene (its start clears the restart before the grid's).
+        StoryTest::ResetStory();
+        ew::test::Harness h(RegisterAllComponents);
+        CharacterCanvas canvas;
+        CanvasCalls::Scoped on{canvas};
+        Place(1, 3);
+        GameManager::LevelRestarted = true;
+        ASSERT_TRUE(
+            h.LoadText("place FoxRun @fox 3 0.5 4 Move=[3 0]\n"
+                       "place ExitGrid @exitGrid 0 0 2.5\n"));
+        h.Step(3);
+        EXPECT_TRUE(h.Get<GridScript>("exitGrid")->closed());
+    }
     // 3-2 with a canvas that has no dialog panel, then with no canvas at all:
     // each dialog counts as closed at once, so the scene plays through.
     for (const bool canvasThere : {true, false}) {

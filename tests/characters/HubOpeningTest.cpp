@@ -104,6 +104,21 @@ TEST_F(HubOpening, FromANewGameTheFoxRunsShutsTheGateAndTheKeeperLendsItsLantern
     EXPECT_EQ(canvas.Parts(), (std::vector<int32_t>{1, 2}));
 }
 
+TEST_F(HubOpening, WithACanvasThatHasNoDialogPanelTheOpeningRunsThroughToPlay) {
+    ew::test::Harness h(RegisterAllComponents);
+    CharacterCanvas canvas;
+    CanvasCalls::Scoped on{canvas};
+    Place(0, 0);
+    Play(h, "test-hub", "");
+    ArchivekeeperScript* keeper = h.Get<ArchivekeeperScript>("keeper");
+    ASSERT_TRUE(keeper);
+    ASSERT_TRUE(h.StepUntil([&] { return GameManager::GameState == States::Game; }, 900));
+    EXPECT_EQ(canvas.dialogs, (std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(h.Find("FoxHub"));
+    EXPECT_EQ(CellOf(*keeper), (CellCoord{-5, -1}));
+    ASSERT_TRUE(h.StepUntil([&] { return keeper->turnedAtEnd(); }, 900));
+}
+
 TEST_F(HubOpening, TheKeeperStandsAtItsStoryPhasesPlaceAndTheFoxStaysAway) {
     struct Case {
         bool canvas;
@@ -182,6 +197,17 @@ TEST_F(KeeperWalk, ADiagonalWaypointIsWalkedDiagonally) {
     ASSERT_TRUE(h.StepUntil([&] { return keeper->currentPath() == 1; }, 300));
     EXPECT_EQ(keeper->transform().position().x, -3.0f);
     EXPECT_EQ(keeper->transform().position().z, 0.0f);
+}
+
+TEST_F(KeeperWalk, AWaypointOffTheDiagonalIsReachedDiagonallyThenStraightOn) {
+    CharacterCanvas canvas;
+    CanvasCalls::Scoped on{canvas};
+    ew::test::Harness h(RegisterAllComponents);
+    ArchivekeeperScript* keeper = Load(h, Cells({{-5, 2}, {-4, 1}, {-3, 1}, {-2, 1}}), "-2 1");
+    ASSERT_TRUE(keeper);
+    ASSERT_TRUE(h.StepUntil([&] { return keeper->currentPath() == 1; }, 400));
+    EXPECT_EQ(keeper->transform().position().x, -2.0f);
+    EXPECT_EQ(keeper->transform().position().z, 1.0f) << "not carried on past z 1";
 }
 
 TEST_F(KeeperWalk, WithoutFloorAheadItWaitsAndTriesAgainEveryFrame) {
