@@ -213,8 +213,9 @@ TEST_F(FoxRun, ARestartSkipsTheSceneAndAWorldWithoutCanvasOrPanelPlaysItThrough)
         Play(h, "test-fox-run", "");
         FoxRunController* fox = h.Get<FoxRunController>("fox");
         ASSERT_TRUE(fox);
-        ASSERT_TRUE(h.StepUntil([&] { return GameManager::GameState == States::Game; }, 600)) << canvasThere;
+        ASSERT_TRUE(h.StepUntil([&] { return fox->cameraBack(); }, 600)) << canvasThere;
         EXPECT_EQ(fox->transform().position().x, kFoxX + 3.0f);
+        ASSERT_TRUE(h.StepUntil([&] { return GameManager::GameState == States::Game; }, 100)) << canvasThere;
         EXPECT_FALSE(GameManager::FoxTalk);
         EXPECT_EQ(canvas.dialogs, canvasThere ? (std::vector<int32_t>{1, 2}) : std::vector<int32_t>{});
         EXPECT_EQ(canvas.interfaceShown, canvasThere ? 1 : 0);
