@@ -775,9 +775,11 @@ ew::GameObject* GameCanvas::MakePanel(const std::string& prefab, int place, ew::
             ew::Log::Error("GameCanvas: no panel '", prefab, "': ", error);
             return nullptr;
         }
-        // Templates are kept hidden; a panel shows when its owner says so.
+        // Templates are kept hidden; a panel shows when its owner says so,
+        // under its template's name.
         kept = &world()->Instantiate(*made, &transform());
         kept->SetActive(false);
+        kept->SetName(made->Name());
     }
     // The place among the canvas's panels decides what draws on top.
     if (auto* canvas = kept->GetComponent<ew::Canvas>()) canvas->sortOrder = place;
