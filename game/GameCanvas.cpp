@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
+#include "localization/Localize.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void GameCanvas::DescribeFields(ew::FieldTable& f) {
     f.Add("VoicesRuFolder", VoicesRuFolder);
     f.Add("Fonts", Fonts);
     f.Add("LoadingScreen", LoadingScreen);
+    f.Add("LoadingTip", LoadingTip);
     f.Add("MainMenu", MainMenu);
     f.Add("Interface", Interface);
     f.Add("DialogPanel", DialogPanel);

@@ -76,6 +76,7 @@ class Controller;
 class FilmScreen;
 class LevelDisplay;
 class LevelEndScript;
+class Localize;
 class MenuScript;
 class TrainingDisplay;
 
@@ -124,6 +125,7 @@ public:
 
     // --- The interface: scene values ---
     ew::Ref<ew::GameObject> LoadingScreen;  // the full-screen cover, with a CanvasGroup
+    ew::Ref<Localize> LoadingTip;           // its tip: LOADING_TIP_1, _2, ... in turn
     ew::Ref<ew::GameObject> MainMenu;       // the main menu's root (none yet)
     ew::Ref<ew::GameObject> Interface;      // the level display (a LevelDisplay on it)
     ew::Ref<ew::GameObject> DialogPanel;    // none yet
@@ -337,6 +339,7 @@ private:
     bool PlayFilm(const std::string& film);
     void HideFilm();
     void SetCover(bool shown, float alpha);
+    void NextTip();
     void ShowDisplay(bool shown);
     void SetDisplayAlpha(float alpha);
     void HideMaps();
@@ -355,6 +358,7 @@ private:
     ew::Ref<Controller> Player;
     bool _restarting = false;
     bool _escPressed = false;
+    int _tips = 0;  // covers shown so far, for the next tip
     int _wakeListener = 0;
     // The scene's main camera and the main menu's 3D room, kept for the films.
     static inline ew::Ref<ew::GameObject> _camera;

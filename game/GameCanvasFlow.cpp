@@ -27,6 +27,7 @@
 #include "game/Tags.h"
 #include "game/TrainingDisplay.h"
 #include "hero/Controller.h"
+#include "localization/Localize.h"
 #include "progress/SaveLoadScript.h"
 #include "ui/LevelEndScript.h"
 #include "ui/MenuScript.h"
@@ -429,8 +430,21 @@ bool GameCanvas::SetDialog(int32_t /*localizeNum*/) {
 void GameCanvas::SetCover(bool shown, float alpha) {
     ew::GameObject* cover = LoadingScreen.get();
     if (!cover) return;
+    if (shown && !cover->activeSelf()) NextTip();
     if (auto* group = cover->GetComponent<ew::CanvasGroup>()) group->alpha = std::clamp(alpha, 0.0f, 1.0f);
     cover->SetActive(shown);
+}
+
+void GameCanvas::NextTip() {
+    // The tips in turn, as many as the text table has (no random draw: the
+    // game's generator belongs to the levels).
+    Localize* tip = LoadingTip.get();
+    if (!tip) return;
+    int count = 0;
+    while (GameManager::LocalizeText.count("LOADING_TIP_" + std::to_string(count + 1)))
+        ++count;
+    if (count == 0) return;
+    tip->SetLocalizationKey("LOADING_TIP_" + std::to_string(_tips++ % count + 1));
 }
 
 bool GameCanvas::IsCoverShown() const {

@@ -64,8 +64,13 @@
 #include "engine/platform/web/WebHooks.h"
 #include "engine/platform/web/WebPageOptions.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
+#include "progress/SaveLoadScript.h"
 #else
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
@@ -395,8 +400,57 @@ std::string HeroCell() {
     return text;
 }
 
+// For the browser test: where the game is, "state world-level scene panel
+// finished": the GameState number, the level played, the scene, the panel up
+// ("end", "menu" or "-") and how many levels the progress record holds as
+// finished, e.g. "3 1-2 test-mechanisms end 2".
+std::string FlowState() {
+    ew::World* world = ew::World::Current();
+    if (!world) return {};
+    const auto shown = [&](const char* name) {
+        const ew::GameObject* panel = world->Find(name);
+        return panel && panel->activeInHierarchy();
+    };
+    int finished = 0;
+    for (int w = 1; w <= 4; ++w)
+        for (bool done : SaveLoadScript::Nodes.Levels(w))
+            finished += done ? 1 : 0;
+    const ew::SceneManager* scenes = world->FindSystem<ew::SceneManager>();
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %d-%d %s %s %d", static_cast<int>(GameManager::GameState),
+                  GameManager::ActiveWorld, GameManager::ActiveLevel,
+                  scenes && !scenes->ActiveSceneName().empty() ? scenes->ActiveSceneName().c_str() : "-",
+                  shown("LevelEndPanel") ? "end"
+                  : shown("PauseMenu")   ? "menu"
+                                         : "-",
+                  finished);
+    return text;
+}
+
+// For the browser test: every button that shows, "name x0 y0 x1 y1;..." in
+// canvas pixels from the bottom-left (as Input reports touches).
+std::string ShownButtons() {
+    ew::World* world = ew::World::Current();
+    if (!world) return {};
+    std::string text;
+    for (const ew::Button* button : world->FindObjectsOfType<ew::Button>()) {
+        const auto* rect = button->gameObject().GetComponent<ew::RectTransform>();
+        if (!rect || !button->IsInteractable()) continue;
+        const ew::UiRect box = rect->ScreenBounds();
+        char entry[128];
+        std::snprintf(entry, sizeof entry, "%s%s %.0f %.0f %.0f %.0f", text.empty() ? "" : ";",
+                      button->gameObject().Name().c_str(), static_cast<double>(box.x),
+                      static_cast<double>(box.y), static_cast<double>(box.x + box.width),
+                      static_cast<double>(box.y + box.height));
+        text += entry;
+    }
+    return text;
+}
+
 void StartWebGame(ew::World& world, const std::string& level) {
     ew::AddWebQuery("hero-cell", &HeroCell);
+    ew::AddWebQuery("flow", &FlowState);
+    ew::AddWebQuery("buttons", &ShownButtons);
     gStart = new GameStart(world, "/assets");
     const ew::WebPageOptions page = ew::WebPageOptions::Parse(ew::WebPlatform::QueryString());
     if (!page.panel.empty()) gStart->ShowPanel(page.panel);
