@@ -1,10 +1,9 @@
 #include "game/CanvasCalls.h"
 
-#include "game/GameCanvas.h"
-#include "game/GameManager.h"
-
+// "The canvas is there" and "the calls reach it" are one fact: the canvas
+// installs itself as it sets GameManager::CanvasGame and leaves as it clears it.
 bool CanvasCalls::Present() {
-    return listener_ != nullptr || static_cast<bool>(GameManager::CanvasGame);
+    return listener_ != nullptr;
 }
 
 // The canvas installs itself as the listener; without one (a level scene on

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
+#include "localization/Localize.h"
 
 namespace {
 
@@ -39,6 +40,34 @@ void GameCanvas::DescribeFields(ew::FieldTable& f) {
     f.Add("VoicesEnFolder", VoicesEnFolder);
     f.Add("VoicesRuFolder", VoicesRuFolder);
     f.Add("Fonts", Fonts);
+    f.Add("LoadingScreen", LoadingScreen);
+    f.Add("LoadingTip", LoadingTip);
+    f.Add("MainMenu", MainMenu);
+    f.Add("Interface", Interface);
+    f.Add("DialogPanel", DialogPanel);
+    f.Add("CreditsPanel", CreditsPanel);
+    f.Add("Map1", Map1);
+    f.Add("Map2", Map2);
+    f.Add("Map3", Map3);
+    f.Add("Map4", Map4);
+    f.Add("MapNormalMode", MapNormalMode);
+    f.Add("MapHardcoreMode", MapHardcoreMode);
+    f.Add("MapHardcoreKeyboardUI", MapHardcoreKeyboardUI);
+    f.Add("MapHardcoreGamepadUI", MapHardcoreGamepadUI);
+    f.Add("MenuMob", MenuMob);
+    f.Add("SettingsPanelMob", SettingsPanelMob);
+    f.Add("NewGameConfirmPanelMob", NewGameConfirmPanelMob);
+    f.Add("LevelEndPanelMob", LevelEndPanelMob);
+    f.Add("TrainingPanelMob", TrainingPanelMob);
+    f.Add("GalleryPanelMob", GalleryPanelMob);
+    f.Add("Video", Video);
+    f.Add("PrologVideo", PrologVideo);
+    f.Add("EpilogVideo", EpilogVideo);
+    f.Add("Map1Time", Map1Time);
+    f.Add("Map2Time", Map2Time);
+    f.Add("Map3Time", Map3Time);
+    f.Add("Map4Time", Map4Time);
+    f.Add("StandInLevels", StandInLevels);
 }
 
 void GameCanvas::Awake() {
@@ -60,25 +89,38 @@ void GameCanvas::Awake() {
     ew::RoutineHost* host = gameObject().GetComponent<ew::RoutineHost>();
     _soundRoutines = host ? host : &gameObject().AddComponent<ew::RoutineHost>();
     LoadClips();
+    CreateFlow();
 }
 
 void GameCanvas::Start() {
     if (_duplicate) return;
     ChangeVoices();
+    StartFlow();
 }
 
 void GameCanvas::Update() {
+    if (_duplicate) return;
     // Late files (the browser's music and voices) have come: the voice sets
     // grow by what arrived. Music and effect clips keep their handles.
     const std::uint64_t generation = ew::AudioClipLibrary::Shared().generation();
-    if (generation == _clipGeneration) return;
-    _clipGeneration = generation;
-    LoadVoiceSets();
-    ChangeVoices();
+    if (generation != _clipGeneration) {
+        _clipGeneration = generation;
+        LoadVoiceSets();
+        ChangeVoices();
+    }
+    // The films take only their skip; every other state its own keys.
+    const States state = GameManager::GameState;
+    if (state == States::PrologVideo || state == States::EpilogVideo) {
+        HandleFilmInput();
+    } else {
+        HandleMenuInput();
+    }
 }
 
 void GameCanvas::OnDestroy() {
     if (_duplicate) return;
+    if (ew::SceneManager* scenes = Scenes(); scenes && _wakeListener) scenes->RemoveBeforeWake(_wakeListener);
+    _wakeListener = 0;
     if (ew::RoutineHost* host = _soundRoutines.get()) host->StopAllRoutines();
     if (CanvasCalls::Installed() == this) CanvasCalls::Install(nullptr);
     if (GameManager::CanvasGame.get() == this) GameManager::CanvasGame.Reset();

@@ -1,14 +1,16 @@
 #pragma once
 // GameCanvas: the game's canvas, the one component that survives every scene
 // load and moves the game between films, menus, the hub, maps and levels. It
-// owns the game's sound: numbered effects, voice lines in the player's
-// language and one background track at a time, lowered while loud effects
-// and dialogs play.
+// owns the interface's root (the loading cover, the level display, the
+// panels it makes on demand: pause menu, level end, training, ...), the film
+// screen, and the game's sound: numbered effects, voice lines in the
+// player's language and one background track at a time, lowered while loud
+// effects and dialogs play.
 //
 //   // made once from assets/prefabs/GameCanvas.prefab (main/GameStart does it)
+//   canvas->StartLevel(1, 3);                    // Level-1-3, faded in under the cover
+//   CanvasCalls::Restart(true);                  // the hero fell: fade out, reload, fade in
 //   CanvasCalls::PlaySound(GameManager::SOUND_KEY_ADD, GameManager::VOLUME_SOUND_KEY_ADD);
-//   GameManager::CanvasGame->PlayVoice("DIALOG_1_3_2", 1.0f);
-//   GameManager::CanvasGame->SelectLevelTrack(2, 14);     // the music of level 2-14
 //
 // Creation: the first canvas sets GameManager::CanvasGame, survives scene
 // loads and takes the board's calls through CanvasCalls; a second one
@@ -19,19 +21,34 @@
 // numbers, <SoundsFolder>/sound-NN for the SOUND_ numbers, and every file of
 // the two voice folders, named by its dialog line.
 //
+// The level flow: a level starts under the loading cover, which fades out
+// once the level's hero is there; when the hero's entry step is over (and no
+// character claimed the opening) play begins and the display fades in. A
+// death fades the cover in and reloads the level; a catch does the same
+// after a delay. The finish cell asks for the level-end panel; its buttons
+// go to the next level, restart (normally or in hardcore mode) or go back.
+// Escape (the "Cancel" control) opens and closes the pause menu, which
+// stops game time (time scale 0) and the looping sounds. Before every level
+// wakes the canvas reseeds the random generator and clears LevelStarted, so
+// a level plays the same from a menu, a restart or the command line.
+//
+// Until the levels, the hub and the maps exist, world 1's first levels are
+// the test levels of StandInLevels (in that order), and the way back from a
+// level (the map button, a next level that does not exist) leads to level 1.
+//
 // The effect and voice routines (AddSound, RemoveSound, AddVoice) run on a
 // RoutineHost of the canvas's object rather than on the canvas, so that a
 // track change or a restart, which stop every routine of the canvas, never
 // leave an effect's source behind: every effect still ends on time (and
 // CheckSound turns false again), and lowered music always comes back.
 //
-// The level flow (films, menus, level start and end, restarts) arrives later
-// on this class; HasLevelFlow() says so meanwhile, and StandaloneLevelFlow
-// starts levels in its stead.
-//
 // Bad input: a missing or broken sound file is reported once by the clip
 // library and that sound stays silent; a sound number, track or voice name
 // without a clip plays nothing (numbers and tracks out of range are logged).
+// A level that cannot be loaded is logged and the current scene stays (the
+// cover does not come down over nothing); a panel template that does not
+// load is logged and that panel is left out; a display, training panel or
+// film screen that is missing is skipped.
 
 #include <cstdint>
 #include <map>
@@ -39,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationEventTarget.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -48,11 +66,21 @@
 
 namespace ew {
 class AudioSource;
+class CanvasGroup;
 class GameObject;
 class RoutineHost;
+class SceneManager;
 }  // namespace ew
 
-class GameCanvas : public ew::Behaviour, public CanvasListener {
+class Controller;
+class FilmScreen;
+class LevelDisplay;
+class LevelEndScript;
+class Localize;
+class MenuScript;
+class TrainingDisplay;
+
+class GameCanvas : public ew::Behaviour, public CanvasListener, public ew::AnimationEventTarget {
 public:
     // --- The game's named input controls ---
     // The input configuration must define a button or axis of each name; a
@@ -95,11 +123,125 @@ public:
     static constexpr int32_t SOUND_COUNT = 48;
     static constexpr int32_t MUSIC_COUNT = 5;
 
+    // --- The interface: scene values ---
+    ew::Ref<ew::GameObject> LoadingScreen;  // the full-screen cover, with a CanvasGroup
+    ew::Ref<Localize> LoadingTip;           // its tip: LOADING_TIP_1, _2, ... in turn
+    ew::Ref<ew::GameObject> MainMenu;       // the main menu's root (none yet)
+    ew::Ref<ew::GameObject> Interface;      // the level display (a LevelDisplay on it)
+    ew::Ref<ew::GameObject> DialogPanel;    // none yet
+    ew::Ref<ew::GameObject> CreditsPanel;   // none yet
+    ew::Ref<ew::GameObject> Map1, Map2, Map3, Map4;
+    std::vector<ew::Ref<ew::GameObject>> MapNormalMode, MapHardcoreMode;
+    std::vector<ew::Ref<ew::GameObject>> MapHardcoreKeyboardUI, MapHardcoreGamepadUI;
+    // The panels' templates (prefab names), made into children on demand.
+    std::string MenuMob, SettingsPanelMob, NewGameConfirmPanelMob, LevelEndPanelMob, TrainingPanelMob,
+        GalleryPanelMob;
+    // The film screen (a FilmScreen on it) and the two films.
+    ew::Ref<ew::GameObject> Video;
+    std::string PrologVideo, EpilogVideo;
+    // The hardcore limits, whole seconds per level, 20 per world.
+    std::vector<int> Map1Time, Map2Time, Map3Time, Map4Time;
+    // Scenes that play world 1's levels 1, 2, ... while "Level-1-N" does not exist.
+    std::vector<std::string> StandInLevels;
+
+    // Where the panels draw among the canvas's children: a higher place draws over a lower.
+    static constexpr int PLACE_TRAINING = 3;
+    static constexpr int PLACE_NEW_GAME_CONFIRM = 3;
+    static constexpr int PLACE_MENU = 4;
+    static constexpr int PLACE_LEVEL_END = 4;
+    static constexpr int PLACE_SETTINGS = 5;
+    static constexpr int PLACE_GALLERY = 6;
+
     void DescribeFields(ew::FieldTable& fields) override;
+    void DescribeAnimationEvents(ew::AnimationEventTable& table) override;
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // --- Starting levels ---
+    // A level button of a world's map: that world's level 1 to 20.
+    void StartMap1Level(int32_t level) { StartLevel(1, level); }
+    void StartMap2Level(int32_t level) { StartLevel(2, level); }
+    void StartMap3Level(int32_t level) { StartLevel(3, level); }
+    void StartMap4Level(int32_t level) { StartLevel(4, level); }
+    // World `world`, level `level`: its track, StartGame, its scene (the
+    // named one, else LevelScene's). False (logged, nothing changed) when the
+    // scene does not load.
+    bool StartLevel(int32_t world, int32_t level, const std::string& scene = {});
+    // The scene of a level: "Level-W-L", or its stand-in test level.
+    std::string LevelScene(int32_t world, int32_t level) const;
+    // The place a scene plays as: "Level-W-L" is (W, L), a stand-in its
+    // world-1 level; false for any other scene.
+    bool LevelPlace(const std::string& scene, int32_t& world, int32_t& level) const;
+    // Level 20's music, the level number, the fade-in routine.
+    void StartGame();
+    void NextLevel();
+    // Reloads the level without the restart fade (a button in a scene).
+    void RestartLevel();
+    void StartGameAfterRestart();
+    // The hub (the map's return, the pause menu's and level end's map buttons).
+    void MapButton();
+    void StartAllWorlds();
+    void SetHardMode();
+    void SetInterfaceVisibleAllWorlds();
+    void SetKeysCount();
+
+    // --- The board's calls (CanvasListener) ---
+    void Restart(bool restartAfterDeath) override;
+    void RestartAfter(float seconds) override;
+    void SetLevelEndPanel() override;
+    void SetInterfaceVisible() override;
+    bool SetDialog(int32_t localizeNum) override;
+    void SetTrainingOff() override;
+    void SetMenu() override;
+    void SetTraining(int32_t num) override;
+    int32_t LevelTimeLimit(int32_t world, int32_t level) override;
+    void AmuletChangeColor(bool rotateRight, const ew::Color& oldColor) override;
+    void AmuletAddOrb(const ew::Color& orbColor) override;
+    void FireflyColorVisible(const ew::Color& color, bool changeOrb) override;
+    void FireflyColorInvisible() override;
+    void FireflyHintEnable(int32_t state) override;
+    void FireflyHintDisable() override;
+    bool IsAmuletShown() override;
+    void CookiesCountText(const std::string& text) override;
+
+    // --- Menus ---
+    // Closes the pause menu: time runs again, the state it interrupted resumes.
+    void Return();
+    void Settings();
+    void Gallery(int32_t num);
+    void Credits();
+    void MainMenuButtonClick();
+    void SetMainMenu();
+    // The closing film, after the last level of world 3.
+    void Final();
+    // Ends the program after this frame where the platform can (the menus' Quit).
+    void Quit();
+
+    // --- Panels, made on first use from their templates ---
+    MenuScript* GetMenu();
+    LevelEndScript* GetLevelEnd();
+    ew::GameObject* GetTraining();
+    ew::GameObject* GetSettings();
+    ew::GameObject* GetGallery();
+    ew::GameObject* GetNewGameConfirm();
+    // The display, the training panel and the film screen, where they exist.
+    LevelDisplay* Display() const;
+    TrainingDisplay* Training();
+    FilmScreen* Film() const;
+    // The hero of the scene (cached; looked up by tag "Player" when gone).
+    Controller* FindPlayer();
+
+    // --- Read-outs (tests, the panels) ---
+    bool restarting() const { return _restarting; }
+    bool skipArmed() const { return _escPressed; }
+    bool IsCoverShown() const;
+    float CoverAlpha() const;
+    float DisplayAlpha() const;
+    bool IsDisplayShown() const;
+    ew::RoutineHandle gameStartRoutine() const { return _gameStartRoutine; }
+    ew::RoutineHandle interfaceRoutine() const { return _interfaceRoutine; }
 
     // --- Effects ---
     // Lowers the music for the effect's length when muteMusic, then AddSound.
@@ -141,7 +283,8 @@ public:
     // The end of a film: the menu's track at 0.3.
     void PlayMenuTrack();
 
-    bool HasLevelFlow() const { return false; }
+    // The canvas starts levels and play itself (StandaloneLevelFlow stands aside).
+    bool HasLevelFlow() const { return true; }
     bool musicMuted() const { return _misicMuted; }
     float soundVolume() const { return _soundVolume; }
 
@@ -158,6 +301,16 @@ public:
     static constexpr std::size_t FONT_JAPANESE = 3;
     std::vector<std::string> Fonts = {"Korean", "Rounded", "CJK", "Japanese"};
 
+    // The routines of the flow (each started on the canvas).
+    ew::Routine StartingGame();
+    ew::Routine FinishGame();
+    ew::Routine GameStart();
+    ew::Routine GameStop();
+    ew::Routine MainMenuIE();
+    ew::Routine InterfaceVisible(bool restarted);
+    ew::Routine RestartLevel(float seconds);
+    ew::Routine AllWorldsStart();
+
 private:
     struct LoopedSound {
         ew::Ref<ew::AudioSource> source;
@@ -172,6 +325,44 @@ private:
     void StartSoundRoutine(ew::Routine routine);
     // One muting effect is over; the music comes back after the last one.
     void ReleaseMuting();
+
+    // The flow's own helpers.
+    void CreateFlow();
+    void StartFlow();
+    void ReadSettings();
+    void BeforeSceneWakes(const std::string& scene);
+    void HandleFilmInput();
+    void HandleMenuInput();
+    void PlayClick();
+    bool CancelPressed(bool withGamepadB) const;
+    void StopFlowRoutine(ew::RoutineHandle& handle);
+    bool PlayFilm(const std::string& film);
+    void HideFilm();
+    void SetCover(bool shown, float alpha);
+    void NextTip();
+    void ShowDisplay(bool shown);
+    void SetDisplayAlpha(float alpha);
+    void HideMaps();
+    void HideTrainingPanel();
+    ew::GameObject* MakePanel(const std::string& prefab, int place, ew::Ref<ew::GameObject>& kept);
+    // The part of a level's opening that its opening dialog (part 0) does
+    // while the dialogs are not in the game: once the entry step is over,
+    // play begins (see the .cpp).
+    ew::Routine LevelOpening();
+    ew::SceneManager* Scenes() const;
+
+    ew::RoutineHandle _gameStartRoutine, _gameStopRoutine, _interfaceRoutine;
+    ew::Ref<MenuScript> _menu;
+    ew::Ref<LevelEndScript> _levelEnd;
+    ew::Ref<ew::GameObject> _menuObject, _levelEndObject, _training, _settings, _newGameConfirm, _gallery;
+    ew::Ref<Controller> Player;
+    bool _restarting = false;
+    bool _escPressed = false;
+    int _tips = 0;  // covers shown so far, for the next tip
+    int _wakeListener = 0;
+    // The scene's main camera and the main menu's 3D room, kept for the films.
+    static inline ew::Ref<ew::GameObject> _camera;
+    static inline ew::Ref<ew::GameObject> _room;
 
     std::vector<LoopedSound> _loopedSounds;
     float _musicVolume = 0.0f;

@@ -19,16 +19,25 @@
 #include "board/TwoSidedMirrorCube.h"
 #include "characters/CharacterComponents.h"
 #include "game/GameCanvas.h"
+#include "game/Tags.h"
 #include "localization/LangSystem.h"
 #include "localization/Localize.h"
+#include "progress/SaveLoadScript.h"
 #include "ui/HintFirefly.h"
 #include "ui/InterfaceScript.h"
+#include "ui/LevelEndScript.h"
+#include "ui/MenuScript.h"
 #include "ui/MobileControl.h"
 #include "ui/TouchController.h"
 #include "ui/TrainingObject.h"
 #include "ui/TrainingPanel.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
+    // Every level falls into a death volume: the level format puts the
+    // DeathBox prefab under each board, so a fall off any edge (or through
+    // a pit) restarts the level.
+    registry.SetBelowBoard({"DeathBox", std::string(Tags::DeathBox)});
+
     // Board: gates, switches and special cells, and the looks of their parts.
     registry.Register<GridScript>("GridScript");
     registry.Register<CellGateScript>("CellGateScript");
@@ -50,8 +59,12 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
 
     // The characters: snails and the fox.
     RegisterCharacterComponents(registry);
-    // The persistent canvas: the game's sound (and, later, its flow).
+    // The persistent canvas: the level flow and the game's sound, with the
+    // progress record's driver beside it and the panels it makes.
     registry.Register<GameCanvas>("GameCanvas");
+    registry.Register<SaveLoadScript>("SaveLoadScript");
+    registry.Register<MenuScript>("MenuScript");
+    registry.Register<LevelEndScript>("LevelEndScript");
 
     // Ambience: birds, drifting objects and flickering lights.
     RegisterAmbienceComponents(registry);

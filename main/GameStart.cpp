@@ -24,6 +24,7 @@
 #include "game/KeyboardControls.h"
 #include "game/Tags.h"
 #include "hero/HeroComponents.h"
+#include "progress/SaveLoadScript.h"
 #include "ui/TouchController.h"
 
 namespace fs = std::filesystem;
@@ -78,10 +79,9 @@ void GameStart::MakeCanvas() {
         ew::Log::Error("GameStart: no canvas (", error, "); the game runs without sound");
         return;
     }
+    // Without an opening film the canvas starts where the film's end leaves
+    // it: the menu's track, the game in its main-menu state.
     world_.Instantiate(*prefab);
-    // There is no opening film yet: the canvas starts as the film's end
-    // leaves it, with the menu's track.
-    if (GameCanvas* made = canvas()) made->PlayMenuTrack();
 }
 
 GameCanvas* GameStart::canvas() const {
@@ -99,6 +99,12 @@ bool GameStart::LevelPlace(const std::string& level, int& world, int& number) {
 }
 
 std::string GameStart::FirstTestLevel() const {
+    // The first level of the game, while the test levels stand in for it.
+    if (const GameCanvas* made = canvas(); made && !made->StandInLevels.empty()) {
+        const fs::path first = fs::path(root_) / "levels" / (made->StandInLevels.front() + ".level");
+        std::error_code exists;
+        if (fs::is_regular_file(first, exists)) return made->StandInLevels.front();
+    }
     std::error_code ec;
     std::vector<fs::path> levels;
     for (const auto& entry : fs::directory_iterator(root_ + "/levels", ec)) {
@@ -133,6 +139,22 @@ ew::GameObject& GameStart::AddSun(ew::World& world, ew::SceneManager* scenes) {
     return sunObject;
 }
 
+void GameStart::PlaceCamera(ew::GameObject& cameraObject) {
+    // The first camera facing: 7 back along x, 4 along z, 4.3 up, looking
+    // down 25 degrees at the hero (who starts one cell further along z).
+    cameraObject.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
+    cameraObject.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
+    if (auto* camera = cameraObject.GetComponent<ew::Camera>()) camera->fieldOfView = kFieldOfView;
+}
+
+void GameStart::BeforeLevelWakes() {
+    // Every level (a restart, the next one) finds the view where the first
+    // did: the hero keeps the camera's offset from its own start, and the
+    // camera may have turned or been pinched since.
+    if (ew::GameObject* cameraObject = viewCamera_.get()) PlaceCamera(*cameraObject);
+    unsettledLoads_ = true;
+}
+
 bool GameStart::OpenLevel(const std::string& level) {
     if (level.empty() || ownCamera_ || settled_) return false;
     // The levels bring their board and hero; the view comes from here. The
@@ -140,25 +162,36 @@ bool GameStart::OpenLevel(const std::string& level) {
     auto& cameraObject = world_.CreateObject("Main Camera");
     cameraObject.SetTag(std::string(Tags::MainCamera));
     auto& camera = cameraObject.AddComponent<ew::Camera>();
-    camera.fieldOfView = 25.0f;
     DressCamera(camera);
-    // The first camera facing: 7 back along x, 4 along z, 4.3 up, looking
-    // down 25 degrees at the hero (who starts one cell further along z).
-    cameraObject.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
-    cameraObject.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
+    PlaceCamera(cameraObject);
     scenes_.DontDestroyOnLoad(cameraObject);
     ew::GameObject& sun = AddSun(world_, &scenes_);
-    if (!scenes_.LoadSceneAsync(level)) {
+    GameCanvas* made = canvas();
+    int32_t worldNumber = 1, levelNumber = 1;
+    if (made) {
+        made->LevelPlace(level, worldNumber, levelNumber);
+    } else {
+        LevelPlace(level, worldNumber, levelNumber);
+    }
+    // A level opened from the command line stands in for the main menu's
+    // "play": with no saved game yet it starts a new one, so the level's
+    // end has a record to save.
+    if (made && !SaveLoadScript::SaveExists()) SaveLoadScript::SaveCreate();
+    const bool loading =
+        made ? made->StartLevel(worldNumber, levelNumber, level) : scenes_.LoadSceneAsync(level);
+    if (!loading) {
         world_.DestroyImmediate(cameraObject);
         world_.DestroyImmediate(sun);
         return false;
     }
     ownCamera_ = &cameraObject;
-    int worldNumber = 1, levelNumber = 1;
-    LevelPlace(level, worldNumber, levelNumber);
-    GameManager::ActiveWorld = worldNumber;
-    GameManager::ActiveLevel = levelNumber;
-    if (GameCanvas* made = canvas()) made->SelectLevelTrack(worldNumber, levelNumber);
+    viewCamera_ = &cameraObject;
+    if (!made) {
+        GameManager::ActiveWorld = worldNumber;
+        GameManager::ActiveLevel = levelNumber;
+    }
+    if (!wakeListener_)
+        wakeListener_ = scenes_.AddBeforeWake([this](const std::string&) { BeforeLevelWakes(); });
     return true;
 }
 
@@ -173,13 +206,27 @@ bool GameStart::ShowPanel(const std::string& prefab) {
     return true;
 }
 
+GameStart::~GameStart() {
+    if (wakeListener_) scenes_.RemoveBeforeWake(wakeListener_);
+}
+
 void GameStart::AfterFrame(long long framesDone) {
-    // The level wakes at the end of the first frame.
+    // The level wakes at the end of the first frame; a later level (the
+    // next one, a restart) at the end of the frame that asked for it.
     if (ownCamera_ && !settled_ && framesDone >= 1) Settle();
+    if (settled_ && unsettledLoads_) SettleLevel();
+}
+
+void GameStart::SettleLevel() {
+    unsettledLoads_ = false;
+    // The desktop's keys, when the level brings none of its own.
+    if (!world_.FindObjectOfType<KeyboardControls>(true))
+        world_.CreateObject("Keyboard").AddComponent<KeyboardControls>();
 }
 
 void GameStart::Settle() {
     settled_ = true;
+    unsettledLoads_ = false;
     for (ew::GameObject* camera : world_.FindGameObjectsWithTag(Tags::MainCamera)) {
         if (camera != ownCamera_) {
             world_.DestroyImmediate(*ownCamera_);

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 class GameCanvas;
 
 namespace ew {
@@ -46,6 +48,9 @@ class World;
 class GameStart {
 public:
     GameStart(ew::World& world, std::string assetRoot, std::vector<std::string> moreAssetRoots = {});
+    ~GameStart();
+    GameStart(const GameStart&) = delete;
+    GameStart& operator=(const GameStart&) = delete;
 
     const std::string& assetRoot() const { return root_; }
     // The first test level (by file name) that places the hero, or "" when
@@ -69,13 +74,22 @@ public:
     // The evening sun; kept across loads when scenes are given.
     static ew::GameObject& AddSun(ew::World& world, ew::SceneManager* scenes);
 
+    // The level view's field of view (the hero's camera).
+    static constexpr float kFieldOfView = 25.0f;
+
 private:
     void Settle();
+    void SettleLevel();
     void MakeCanvas();
+    static void PlaceCamera(ew::GameObject& cameraObject);
+    void BeforeLevelWakes();
 
     ew::World& world_;
     ew::SceneManager& scenes_;
     std::string root_;
     ew::GameObject* ownCamera_ = nullptr;  // ours, until the level is settled
+    ew::Ref<ew::GameObject> viewCamera_;   // ours, put back in place before every level
+    int wakeListener_ = 0;
     bool settled_ = false;
+    bool unsettledLoads_ = false;  // a level loaded since the last settling
 };

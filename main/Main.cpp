@@ -1,33 +1,21 @@
 // The emberwick executable. It opens a level of the game (loaded through the
 // scene manager with every game component type registered) in a window, or
-// renders it headless for screenshots. Without a level it opens the first
-// test level that has the hero, or, when there is none, a small demo board
+// renders it headless for screenshots. The canvas runs the level flow: the
+// level fades in under the loading cover, a fall or a catch restarts it, the
+// finish opens the level-end panel, Escape the pause menu. Without a level it
+// opens the first level (while the levels are not built, the first test level
+// that stands in for level 1-1), or, when there is none, a small demo board
 // built in code.
 //
 //   emberwick                         a window (SDL; SDL_VIDEODRIVER=offscreen works without X)
+//   emberwick --help                  every option, with what it does (the table kOptions below)
 //   emberwick --level test-trap       assets/levels/test-trap.level (or a scene of that name)
-//   emberwick --model raccoon         one model on a stone cell, to look at it (--yaw DEG turns it)
-//   emberwick --demo                  the demo board
-//   emberwick --fullscreen
 //   emberwick --headless --frames 120 no window, no GPU (EGL surfaceless)
-//   emberwick --screenshot out.png --frames 30   writes the picture after 30 frames and exits
+//   emberwick --screenshot out/a.png --frames 30   writes the picture after 30 frames and exits
+//                                     (the folder is made when it is missing)
 //   --input FILE                      replays timed input events (see ScriptedInputSource.h)
 //   --record-audio FILE.wav           with --headless: writes the run's mixed sound (48 kHz float
-//                                     stereo, exactly 800 frames per 1/60 s frame), e.g.
-//                                     --headless --level test-walk --input walk.replay --frames 600
-//   --music-volume V                  the music setting, 0 to 1 (0.5); 0 leaves only effects and voices
-//   --assets DIR                      where scenes, levels, prefabs and models are
-//   --more-assets DIR                 another folder searched for assets after the game's own
-//                                     (stand-in sounds, say)
-//   --width W --height H              picture size (1280 x 720; 1 to 16384, and a window is
-//                                     fitted to the display)
-//   --no-shadows                      the sun casts no shadow
-//   --low-power                       a steady 30 frames a second (so does the preference
-//                                     "LowPower" = 1 in the preference file)
-//   --no-pacing                       draws every frame and never sleeps (for comparisons)
-//   --stats                           headless: prints the renderer's counts at the end
-//                                     (draw calls, batches, triangles, milliseconds per frame)
-//   --panel SamplePanel               an interface prefab over the view (to look at it)
+//                                     stereo, exactly 800 frames per 1/60 s frame)
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -41,11 +29,13 @@
 //
 // Desktop keys in a level: arrows or WASD walk, Q / E turn the camera, Space
 // changes the lantern, Enter takes or drops an orb (KeyboardControls; it is
-// added when the level has none). A level that does not load shows its error
-// ("file:line: problem") and the demo board instead. The window plays sound
-// through SDL (without a sound device: one line, and the game goes on
-// silently); --headless runs the sound on the frame clock, heard by nobody
-// unless --record-audio writes it down.
+// added when the level has none), a mouse click on a cell walks like a tap,
+// Escape pauses; the pause menu's Quit (or closing the window) ends the
+// game. A level that does not load shows its error ("file:line: problem")
+// and the demo board instead. The window plays sound through SDL (without a
+// sound device: one line, and the game goes on silently); --headless runs
+// the sound on the frame clock, heard by nobody unless --record-audio writes
+// it down.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -74,8 +64,13 @@
 #include "engine/platform/web/WebHooks.h"
 #include "engine/platform/web/WebPageOptions.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
+#include "progress/SaveLoadScript.h"
 #else
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
@@ -122,13 +117,15 @@ struct Options {
     bool pacing = true;
     int soakSeconds = 0;
     unsigned seed = 1;
+    bool help = false;
 };
 
 constexpr const char* kUsage =
     "usage: emberwick [--level NAME | --model NAME [--yaw DEG] | --demo] [--headless] [--screenshot FILE]\n"
     "                 [--frames N] [--input FILE] [--assets DIR] [--width W] [--height H] [--fullscreen]\n"
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
-    "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n";
+    "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n"
+    "                 [--help]   (emberwick --help says what each option does)\n";
 
 // The most frames a run may be asked for: 46 hours at 60 frames a second.
 constexpr long long kMaxFrames = 10000000;
@@ -138,68 +135,106 @@ bool OptionProblem(const std::string& arg, const std::string& problem) {
     return false;
 }
 
+// Every option, with what it takes and what it does: the parser and --help
+// read this one table, so the help always lists what the game accepts.
+struct OptionSpec {
+    const char* name;
+    const char* value;  // nullptr: a switch
+    const char* help;
+    // Takes the value (nullptr for a switch); returns "" or what is wrong with it.
+    std::string (*apply)(Options& o, const char* value);
+};
+
+template <class T>
+std::string Whole(const char* value, long long min, long long max, T& out) {
+    long long v = 0;
+    std::string problem = ew::StrictNumber::ParseInt(value, min, max, v);
+    if (problem.empty()) out = static_cast<T>(v);
+    return problem;
+}
+
+std::string Real(const char* value, double min, double max, float& out) {
+    double v = 0;
+    std::string problem = ew::StrictNumber::ParseFloat(value, min, max, v);
+    if (problem.empty()) out = static_cast<float>(v);
+    return problem;
+}
+
+const OptionSpec kOptions[] = {
+    {"--level", "NAME", "open that level (assets/levels/NAME.level) instead of the first one",
+     [](Options& o, const char* v) { return o.level = v, std::string(); }},
+    {"--input", "FILE", "play a recorded input script (see tests/game/replays/)",
+     [](Options& o, const char* v) { return o.input = v, std::string(); }},
+    {"--headless", nullptr, "no window and no sound device: a run on the frame clock",
+     [](Options& o, const char*) { return o.headless = true, std::string(); }},
+    {"--frames", "N", "run N frames (0 to 10000000), then exit",
+     [](Options& o, const char* v) { return Whole(v, 0, kMaxFrames, o.frames); }},
+    {"--screenshot", "FILE.png", "write the picture after the last frame (its folder is made)",
+     [](Options& o, const char* v) { return o.screenshot = v, std::string(); }},
+    {"--width", "W", "picture width in pixels (1280; 1 to 16384, a window is fitted to the display)",
+     [](Options& o, const char* v) { return Whole(v, 1, ew::Input::kMaxScreenSide, o.width); }},
+    {"--height", "H", "picture height in pixels (720; 1 to 16384)",
+     [](Options& o, const char* v) { return Whole(v, 1, ew::Input::kMaxScreenSide, o.height); }},
+    {"--fullscreen", nullptr, "a full-screen window",
+     [](Options& o, const char*) { return o.fullscreen = true, std::string(); }},
+    {"--no-shadows", nullptr, "the sun casts no shadow",
+     [](Options& o, const char*) { return o.shadows = false, std::string(); }},
+    {"--low-power", nullptr, "a steady 30 frames a second (so does the preference \"LowPower\" = 1)",
+     [](Options& o, const char*) { return o.lowPower = true, std::string(); }},
+    {"--no-pacing", nullptr, "draw every frame and never sleep (for comparisons)",
+     [](Options& o, const char*) { return o.pacing = false, std::string(); }},
+    {"--stats", nullptr, "headless: print the renderer's counts at the end",
+     [](Options& o, const char*) { return o.stats = true, std::string(); }},
+    {"--record-audio", "FILE.wav", "headless: write the run's mixed sound (its folder is made)",
+     [](Options& o, const char* v) { return o.recordAudio = v, std::string(); }},
+    {"--music-volume", "V", "the music setting, 0 to 1 (0.5); 0 leaves only effects and voices",
+     [](Options& o, const char* v) { return Real(v, 0.0, 1.0, o.musicVolume); }},
+    {"--panel", "NAME", "show an interface prefab over the view (to look at it)",
+     [](Options& o, const char* v) { return o.panel = v, std::string(); }},
+    {"--model", "NAME", "one model on a stone cell, to look at it",
+     [](Options& o, const char* v) { return o.model = v, std::string(); }},
+    {"--yaw", "DEG", "with --model: turn it by DEG degrees",
+     [](Options& o, const char* v) { return Real(v, -3600.0, 3600.0, o.modelYaw); }},
+    {"--demo", nullptr, "the small demo board built in code",
+     [](Options& o, const char*) { return o.demo = true, std::string(); }},
+    {"--assets", "DIR", "where scenes, levels, prefabs and models are",
+     [](Options& o, const char* v) { return o.assets = v, std::string(); }},
+    {"--more-assets", "DIR", "another folder searched for assets after the game's own",
+     [](Options& o, const char* v) { return o.moreAssets = v, std::string(); }},
+    {"--soak", "SECONDS", "play random input, level switches and restarts headless that long (main/Soak.h)",
+     [](Options& o, const char* v) { return Whole(v, 1, 7 * 24 * 3600, o.soakSeconds); }},
+    {"--seed", "N", "with --soak: the seed of its random input",
+     [](Options& o, const char* v) { return Whole(v, 0, 4294967295LL, o.seed); }},
+    {"--help", nullptr, "this list", [](Options& o, const char*) { return o.help = true, std::string(); }},
+};
+
+void PrintHelp() {
+    std::printf(
+        "emberwick: a raccoon with a lantern crosses boards of ghost cells.\n"
+        "Usage: emberwick [options]     (no option: a window with the first level)\n\n"
+        "In a level: arrows or WASD walk, a mouse click on a cell in line walks there,\n"
+        "Q / E turn the camera, Space (or X / Z) changes the lantern, Enter takes or drops\n"
+        "a firefly, Escape opens and closes the pause menu (which can also quit).\n\n"
+        "Options:\n");
+    for (const OptionSpec& option : kOptions) {
+        char head[48];
+        std::snprintf(head, sizeof head, "%s%s%s", option.name, option.value ? " " : "",
+                      option.value ? option.value : "");
+        std::printf("  %-26s %s\n", head, option.help);
+    }
+}
+
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        std::string problem;
-        const auto whole = [&](long long min, long long max, auto& out) {
-            long long v = 0;
-            problem = ew::StrictNumber::ParseInt(argv[++i], min, max, v);
-            if (problem.empty()) out = static_cast<std::remove_reference_t<decltype(out)>>(v);
-        };
-        if (arg == "--screenshot" && hasValue) {
-            o.screenshot = argv[++i];
-        } else if (arg == "--frames" && hasValue) {
-            whole(0, kMaxFrames, o.frames);
-        } else if (arg == "--level" && hasValue) {
-            o.level = argv[++i];
-        } else if (arg == "--model" && hasValue) {
-            o.model = argv[++i];
-        } else if (arg == "--yaw" && hasValue) {
-            double yaw = 0;
-            problem = ew::StrictNumber::ParseFloat(argv[++i], -3600.0, 3600.0, yaw);
-            o.modelYaw = static_cast<float>(yaw);
-        } else if (arg == "--input" && hasValue) {
-            o.input = argv[++i];
-        } else if (arg == "--panel" && hasValue) {
-            o.panel = argv[++i];
-        } else if (arg == "--assets" && hasValue) {
-            o.assets = argv[++i];
-        } else if (arg == "--more-assets" && hasValue) {
-            o.moreAssets = argv[++i];
-        } else if (arg == "--record-audio" && hasValue) {
-            o.recordAudio = argv[++i];
-        } else if (arg == "--music-volume" && hasValue) {
-            double volume = 0;
-            problem = ew::StrictNumber::ParseFloat(argv[++i], 0.0, 1.0, volume);
-            o.musicVolume = static_cast<float>(volume);
-        } else if (arg == "--width" && hasValue) {
-            whole(1, ew::Input::kMaxScreenSide, o.width);
-        } else if (arg == "--height" && hasValue) {
-            whole(1, ew::Input::kMaxScreenSide, o.height);
-        } else if (arg == "--soak" && hasValue) {
-            whole(1, 7 * 24 * 3600, o.soakSeconds);
-        } else if (arg == "--seed" && hasValue) {
-            whole(0, 4294967295LL, o.seed);
-        } else if (arg == "--demo") {
-            o.demo = true;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (arg == "--no-shadows") {
-            o.shadows = false;
-        } else if (arg == "--stats") {
-            o.stats = true;
-        } else if (arg == "--low-power") {
-            o.lowPower = true;
-        } else if (arg == "--no-pacing") {
-            o.pacing = false;
-        } else {
+        const OptionSpec* found = nullptr;
+        for (const OptionSpec& option : kOptions)
+            if (arg == option.name) found = &option;
+        if (!found || (found->value && i + 1 >= argc)) {
             std::fprintf(stderr, "emberwick: unknown or incomplete option '%s'\n%s", arg.c_str(), kUsage);
             return false;
         }
+        const std::string problem = found->apply(o, found->value ? argv[++i] : nullptr);
         if (!problem.empty()) return OptionProblem(arg, problem);
     }
     if (!o.recordAudio.empty() && !o.headless) {
@@ -365,8 +400,57 @@ std::string HeroCell() {
     return text;
 }
 
+// For the browser test: where the game is, "state world-level scene panel
+// finished": the GameState number, the level played, the scene, the panel up
+// ("end", "menu" or "-") and how many levels the progress record holds as
+// finished, e.g. "3 1-2 test-mechanisms end 2".
+std::string FlowState() {
+    ew::World* world = ew::World::Current();
+    if (!world) return {};
+    const auto shown = [&](const char* name) {
+        const ew::GameObject* panel = world->Find(name);
+        return panel && panel->activeInHierarchy();
+    };
+    int finished = 0;
+    for (int w = 1; w <= 4; ++w)
+        for (bool done : SaveLoadScript::Nodes.Levels(w))
+            finished += done ? 1 : 0;
+    const ew::SceneManager* scenes = world->FindSystem<ew::SceneManager>();
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %d-%d %s %s %d", static_cast<int>(GameManager::GameState),
+                  GameManager::ActiveWorld, GameManager::ActiveLevel,
+                  scenes && !scenes->ActiveSceneName().empty() ? scenes->ActiveSceneName().c_str() : "-",
+                  shown("LevelEndPanel") ? "end"
+                  : shown("PauseMenu")   ? "menu"
+                                         : "-",
+                  finished);
+    return text;
+}
+
+// For the browser test: every button that shows, "name x0 y0 x1 y1;..." in
+// canvas pixels from the bottom-left (as Input reports touches).
+std::string ShownButtons() {
+    ew::World* world = ew::World::Current();
+    if (!world) return {};
+    std::string text;
+    for (const ew::Button* button : world->FindObjectsOfType<ew::Button>()) {
+        const auto* rect = button->gameObject().GetComponent<ew::RectTransform>();
+        if (!rect || !button->IsInteractable()) continue;
+        const ew::UiRect box = rect->ScreenBounds();
+        char entry[128];
+        std::snprintf(entry, sizeof entry, "%s%s %.0f %.0f %.0f %.0f", text.empty() ? "" : ";",
+                      button->gameObject().Name().c_str(), static_cast<double>(box.x),
+                      static_cast<double>(box.y), static_cast<double>(box.x + box.width),
+                      static_cast<double>(box.y + box.height));
+        text += entry;
+    }
+    return text;
+}
+
 void StartWebGame(ew::World& world, const std::string& level) {
     ew::AddWebQuery("hero-cell", &HeroCell);
+    ew::AddWebQuery("flow", &FlowState);
+    ew::AddWebQuery("buttons", &ShownButtons);
     gStart = new GameStart(world, "/assets");
     const ew::WebPageOptions page = ew::WebPageOptions::Parse(ew::WebPlatform::QueryString());
     if (!page.panel.empty()) gStart->ShowPanel(page.panel);
@@ -394,6 +478,16 @@ int main() {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
+    if (options.help) {
+        PrintHelp();
+        return 0;
+    }
+    // The files the run writes go into folders made for them (out/ in a fresh checkout).
+    for (const std::string* file : {&options.screenshot, &options.recordAudio}) {
+        std::error_code made;
+        const fs::path parent = fs::path(*file).parent_path();
+        if (!file->empty() && !parent.empty()) fs::create_directories(parent, made);
+    }
     if (options.soakSeconds > 0) return Soak::Run(FindAssetRoot(options), options.soakSeconds, options.seed);
     const bool once = !options.screenshot.empty() || options.frames >= 0;
     const int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
@@ -472,12 +566,6 @@ int main(int argc, char** argv) {
     world.System<ew::RenderSystem>().SetSkipUnchanged(options.pacing);
     if (options.headless) {
         // The sound runs on the frame clock: the same every run.
-        if (!options.recordAudio.empty()) {
-            // The folder it goes in is made if need be (out/ in a fresh checkout).
-            std::error_code made;
-            const fs::path parent = fs::path(options.recordAudio).parent_path();
-            if (!parent.empty()) fs::create_directories(parent, made);
-        }
         if (!options.recordAudio.empty() && !headlessSound.RecordTo(options.recordAudio)) {
             std::fprintf(stderr, "emberwick: %s\n", headlessSound.error().c_str());
             return 1;

@@ -11,14 +11,15 @@ PACKAGES=(
     nlohmann-json3-dev libglm-dev libstb-dev
     # window, input and OpenGL ES (Mesa's software rasteriser renders headless)
     libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-    # the browser build and its test in headless Chromium
-    emscripten nodejs chromium librsvg2-bin
+    # the browser build and its tests in headless Chromium and Firefox ESR
+    # (Firefox on a virtual X server: xvfb below)
+    emscripten nodejs chromium firefox-esr librsvg2-bin
     # the sounds made at build time (tools/audio/): synthesis and loudness in
     # python3 with numpy, scores through abcmidi and fluidsynth with the GM
     # soundfont, voices by espeak-ng and sox, OGG Vorbis by vorbis-tools (sox and
     # oggenc also make the audio tests' small Ogg Vorbis files)
     python3 python3-numpy abcmidi fluidsynth fluid-soundfont-gm espeak-ng sox vorbis-tools
-    # tools/idle-cpu.sh: the windowed game on a virtual display
+    # tools/idle-cpu.sh and the Firefox test: the game or the browser on a virtual display
     xvfb xauth
     # the interface's fonts (cut down by fontTools at build time) and its
     # sprite atlases (SVG rasterised by rsvg-convert, above)
@@ -35,10 +36,12 @@ for pkg in "${PACKAGES[@]}"; do
 done
 
 install_npm_packages() {
-    # playwright-core drives Debian's chromium in the browser test (no browser download).
+    # playwright-core and puppeteer-core drive Debian's chromium and
+    # firefox-esr in the browser tests (no browser download).
     local root
     root="$(cd "$(dirname "$0")/.." && pwd)"
-    if [ -f "$root/package-lock.json" ] && [ ! -d "$root/node_modules/playwright-core" ]; then
+    if [ -f "$root/package-lock.json" ] && { [ ! -d "$root/node_modules/playwright-core" ] ||
+        [ ! -d "$root/node_modules/puppeteer-core" ]; }; then
         (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
     fi
 }

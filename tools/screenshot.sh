@@ -14,6 +14,12 @@
 # run; and the ambience of test-walk, its first flock of sparrows crossing in
 # view above the raccoon, the lantern on the wall and the sparrow perched
 # beside it.
+# The level flow's shots show the loading cover, the pause menu
+# (tools/screenshot-pause.replay), the level-end panel after
+# test-mechanisms (its key taken, its page left) and after a hardcore run of
+# test-ghost-bridge (tools/screenshot-hardcore.replay), each in English and
+# German, at the desktop's size and on a phone (780 x 1688: a 390 x 844 screen
+# at two pixels per point).
 # The level shots play assets/levels/test-trap.level with the replay
 # tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
 # cell under its red lantern, the same after the lantern turned blue (the
@@ -75,5 +81,25 @@ for shot in "${characters[@]}"; do
         # shellcheck disable=SC2086
         "$game" --headless --width "${size%x*}" --height "${size#*x}" $args --screenshot "$out/$name-$size.png"
         echo "wrote $out/$name-$size.png"
+    done
+done
+flow=(
+    "flow-cover|--level test-mechanisms --frames 1"
+    "flow-pause|--level test-mechanisms --input $root/tools/screenshot-pause.replay --frames 70"
+    "flow-level-end|--level test-mechanisms --input $root/tests/game/replays/test-mechanisms.replay --frames 800"
+    "flow-level-end-hardcore|--level test-ghost-bridge --input $root/tools/screenshot-hardcore.replay --frames 1800"
+)
+for shot in "${flow[@]}"; do
+    name="${shot%%|*}"
+    args="${shot#*|}"
+    for language in en_US de_DE; do
+        for size in 1280x720 780x1688; do
+            file="$out/$name-${language%_*}-$size.png"
+            # The game takes its first language from the system's (LANG).
+            # shellcheck disable=SC2086
+            env -u LC_ALL LC_MESSAGES="$language.UTF-8" LANG="$language.UTF-8" "$game" --headless --width "${size%x*}" --height "${size#*x}" $args \
+                --screenshot "$file"
+            echo "wrote $file"
+        done
     done
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game and writes the static site to
-# out/web/ (or $WEB_OUT_DIR): index.html, emberwick.js / .wasm / .data, the
+# out/web/ (or $WEB_OUT_DIR): index.html with its texts (page-texts.js, from
+# the text table), emberwick.js / .wasm / .data, the
 # music and voices fetched after the first frame (emberwick-late.data / .json),
 # manifest.webmanifest, sw.js (the offline cache, stamped with this build's
 # version) and the icons (icon.svg rasterised with rsvg-convert).
@@ -30,7 +31,7 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-cmake --build "$build" --target emberwick -j "$(nproc)"
+cmake --build "$build" --target emberwick -j "${WEB_BUILD_JOBS:-$(nproc)}"
 
 # The site is put together next to its place and moved in whole, so a server
 # running on out/web never serves half of one build and half of another.
@@ -38,6 +39,8 @@ stage="$out.new"
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$root/web/index.html" "$root/web/manifest.webmanifest" "$root/web/icon.svg" "$stage/"
+# The page's own texts (loading, what keeps the game from starting), from the text table.
+python3 "$root/tools/web/page-texts.py" "$root/assets/text/localization.txt" "$stage/page-texts.js"
 cp "$build/main/emberwick.js" "$build/main/emberwick.wasm" "$build/main/emberwick.data" "$stage/"
 # The music and voices, fetched after the first frame.
 cp "$build/main/emberwick-late.data" "$build/main/emberwick-late.json" "$stage/"

@@ -30,6 +30,7 @@ void TouchController::Update() {
         // the level end is not a tap any more. The pinch state stays: the
         // spring-back starts at the first finger-free frame back in play.
         _touchBegin = false;
+        _mouseBegin = false;
         return;
     }
     const int count = ew::Input::TouchCount();
@@ -41,6 +42,23 @@ void TouchController::Update() {
         OneTouch(ew::Input::GetTouch(0));
     } else {
         NoTouch();
+        Mouse();
+    }
+}
+
+void TouchController::Mouse() {
+    // The left button is a finger: a click walks like a tap, a sideways drag
+    // turns the lantern like a swipe. (Touches never come as mouse clicks:
+    // the platforms keep the two apart.)
+    const ew::Vector3 at = ew::Input::MousePosition();
+    const ew::Vector2 position(at.x, at.y);
+    if (ew::Input::GetMouseButtonDown(0)) {
+        _mouseBegin = !ew::EventSystem::IsPointerOverGameObject(position);
+        if (_mouseBegin) firstPressPos = position;
+    }
+    if (ew::Input::GetMouseButtonUp(0) && _mouseBegin) {
+        _mouseBegin = false;
+        Judge(position);
     }
 }
 

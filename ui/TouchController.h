@@ -9,6 +9,8 @@
 //                               false for a swipe to the left, true to the right;
 //                               only while the level display shows the amulet
 //   up or down swipe            nothing
+//   (the mouse's left button    the same: a click is a tap, a sideways drag a
+//    on a desktop)              swipe; a press that begins on the interface is none)
 //   two-finger pinch            the camera's field of view follows the fingers
 //                               (0.1 degree per pixel, kept within 10.1..99.9);
 //                               after the last finger lifts, ZoomCam springs it
@@ -80,6 +82,8 @@ private:
     void Pinch();
     void OneTouch(const ew::Touch& touch);
     void NoTouch();
+    // The mouse, when no finger is down.
+    void Mouse();
     // The end of a one-finger touch that began on the board.
     void TapAt(ew::Vector2 position);
     void Judge(ew::Vector2 endPosition);
@@ -89,4 +93,5 @@ private:
     ew::RoutineHandle _zoomRoutine;
     bool _zoom = false;        // from the first two-finger frame until all fingers are up
     bool _touchBegin = false;  // a one-finger touch that began off the interface is under way
+    bool _mouseBegin = false;  // a left-button press that began off the interface is under way
 };

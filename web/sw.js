@@ -6,6 +6,7 @@ const CACHE = 'emberwick-@VERSION@';
 const FILES = [
   './',
   'index.html',
+  'page-texts.js',
   'emberwick.js',
   'emberwick.wasm',
   'emberwick.data',

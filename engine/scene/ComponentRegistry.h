@@ -7,9 +7,10 @@
 //   registry.Register<GridScript>("GridScript");
 //
 // Registration is explicit and by hand, so the set of types a build knows is
-// plain to read. A name registered twice keeps its first type and logs an
-// error. Looking up an unknown name gives nullptr; the scene loader turns that
-// into a "file:line: unknown component type" error.
+// plain to read. The game also names here what the level format adds under
+// every board (SetBelowBoard: its death volume, see SceneLoader). A name registered twice keeps its first
+// type and logs an error. Looking up an unknown name gives nullptr; the scene loader turns that into a
+// "file:line: unknown component type" error.
 
 #include <string>
 #include <string_view>
@@ -49,8 +50,24 @@ public:
     std::vector<std::string> Names() const;
     std::size_t size() const { return entries_.size(); }
 
+    // One object from `prefab` that every level file gets under its board,
+    // reaching `margin` cells beyond the outermost solid box on each side,
+    // its top `gap` below the lowest one, `thickness` deep; a level that
+    // already holds an object tagged `tag` keeps its own instead.
+    struct BelowBoard {
+        std::string prefab;
+        std::string tag;
+        float margin = 3.0f;
+        float gap = 2.0f;
+        float thickness = 1.0f;
+    };
+    void SetBelowBoard(BelowBoard below) { belowBoard_ = std::move(below); }
+    // nullptr when the game asked for nothing under its boards.
+    const BelowBoard* belowBoard() const { return belowBoard_.prefab.empty() ? nullptr : &belowBoard_; }
+
 private:
     std::vector<Entry> entries_;
+    BelowBoard belowBoard_;
 };
 
 }  // namespace ew

@@ -12,6 +12,10 @@
 // added next to whatever the world already holds; unloading the previous
 // scene is the SceneManager's job.
 //
+// A level file (a name ending in ".level") also gets what the registry asks
+// for under every board (ComponentRegistry::SetBelowBoard: the game's death
+// volume), so no level can forget it; one that places its own keeps that.
+//
 // Bad input (any of: malformed line, unknown prefab, map character, component
 // type or field, a value of the wrong kind, a reference to an id the file does
 // not define or to an object without the wanted component, an unreadable

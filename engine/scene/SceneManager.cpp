@@ -109,11 +109,28 @@ void SceneManager::EndFrame(World& world) {
     for (Ref<GameObject>& ref : oldScene) {
         if (GameObject* object = ref.get()) world.DestroyImmediate(*object);
     }
+    // A listener may add or remove listeners; it walks a copy.
+    const auto listeners = beforeWake_;
+    for (const auto& [id, listener] : listeners)
+        listener(pendingName_);
     active_ = SceneLoadResult::Success();
     pending_.Commit(world, active_);
     activeName_ = pendingName_;
     loaded_ = true;
+    ++loadCount_;
     pendingName_.clear();
+}
+
+int SceneManager::AddBeforeWake(WakeListener listener) {
+    const int id = nextListenerId_++;
+    beforeWake_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void SceneManager::RemoveBeforeWake(int id) {
+    beforeWake_.erase(std::remove_if(beforeWake_.begin(), beforeWake_.end(),
+                                     [id](const auto& entry) { return entry.first == id; }),
+                      beforeWake_.end());
 }
 
 }  // namespace ew

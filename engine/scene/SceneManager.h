@@ -20,8 +20,12 @@
 // the old scene's objects are destroyed at the frame's destroy point and the
 // new scene's objects are created and woken in EndFrame. The next frame's
 // Start and Update already run in the new scene. A later request in the same
-// frame replaces an earlier one.
+// frame replaces an earlier one. Listeners added with AddBeforeWake run at
+// that moment, after the old scene is gone and before the new one's objects
+// are made, so whatever they reset (the random seed, objects kept across
+// loads) the new scene sees from its first Awake.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +77,14 @@ public:
     void DontDestroyOnLoad(GameObject& object);
     bool IsPersistent(const GameObject& object) const;
 
+    // Called with the new scene's name before each load's objects wake (see
+    // above), in the order added; the id removes it again.
+    using WakeListener = std::function<void(const std::string& scene)>;
+    int AddBeforeWake(WakeListener listener);
+    void RemoveBeforeWake(int id);
+    // Loads done so far (a reload counts), for code that settles each new scene.
+    int loadCount() const { return loadCount_; }
+
 private:
     bool Request(std::string name, std::string error);
 
@@ -90,6 +102,9 @@ private:
     std::string activeName_;
     SceneLoadResult active_;
     bool loaded_ = false;
+    int loadCount_ = 0;
+    std::vector<std::pair<int, WakeListener>> beforeWake_;
+    int nextListenerId_ = 1;
 };
 
 }  // namespace ew

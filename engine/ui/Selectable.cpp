@@ -63,6 +63,9 @@ Graphic* Selectable::TargetGraphic() const {
 }
 
 void Selectable::UpdateLook() {
+    // Before Awake the normal sprite is not known yet: a look put on then
+    // (SetInteractable on a panel not shown so far) would be taken for it.
+    if (!awoken_) return;
     Graphic* graphic = TargetGraphic();
     if (!graphic) return;
     const bool usable = IsInteractable();
@@ -97,6 +100,7 @@ void Selectable::UpdateLook() {
 
 void Selectable::Awake() {
     if (auto* image = dynamic_cast<UiImage*>(TargetGraphic())) normalSprite_ = image->sprite;
+    awoken_ = true;
 }
 
 void Selectable::OnEnable() {

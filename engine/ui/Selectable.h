@@ -94,6 +94,7 @@ private:
     Selectable* FindAutomatic(MoveDirection direction) const;
     Selectable* ExplicitNeighbour(MoveDirection direction) const;
     bool hovered_ = false, pressed_ = false, selected_ = false;
+    bool awoken_ = false;  // the normal sprite has been taken from the image
     std::string normalSprite_;
 };
 

@@ -2,8 +2,9 @@
 // where the game played it. The same replay run here, through GameStart as
 // the game runs it, says on which frame each effect was played (the hero's
 // footfalls come from its walk's animation events, the colour change from
-// the lantern's); the recording must hold the effect's sound from that
-// frame's block on, and silence wherever no effect sounds. The music is
+// the lantern's, the level-end jingle from the finish); the recording must
+// hold the effect's sound from that frame's block on, and silence wherever
+// no effect sounds. The music is
 // turned off (--music-volume 0) so the silence is true silence.
 //
 // The effects are the build's real ones where it made them; the test's
@@ -62,6 +63,8 @@ struct SoundTap : CanvasListener {
     }
     bool CheckSound(int32_t n) override { return canvas->CheckSound(n); }
     void DeleteLoopedSounds() override { canvas->DeleteLoopedSounds(); }
+    // The level's end plays its jingle (through PlaySound above).
+    void SetLevelEndPanel() override { canvas->SetLevelEndPanel(); }
 };
 
 // The first frame in [from, to) louder than 1% of the loudest there.

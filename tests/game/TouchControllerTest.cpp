@@ -204,6 +204,34 @@ TEST_F(TouchControllerTest, TouchOnTheInterfaceIsNoBoardGesture) {
     EXPECT_FALSE(GameManager::MobileTouch);
 }
 
+TEST_F(TouchControllerTest, TheMouseIsAFingerOnTheDesktop) {
+    // A click walks like a tap; a sideways drag turns the lantern like a swipe.
+    const auto drag = [&](Vector2 from, Vector2 to) {
+        Frame({InputEvent::MouseMove(from), InputEvent::MouseDown(0, from)});
+        Frame({InputEvent::MouseMove(to)});
+        Frame({InputEvent::MouseUp(0, to)});
+    };
+    drag({300.0f, 200.0f}, {302.0f, 201.0f});
+    EXPECT_TRUE(GameManager::MobileTouch);
+    EXPECT_EQ(GameManager::MobileTouchPos, ew::Vector3(302.0f, 201.0f, 0.0f));
+    EXPECT_FALSE(GameManager::ChangeLight);
+
+    ClearRequests();
+    drag({600.0f, 300.0f}, {500.0f, 300.0f});
+    EXPECT_TRUE(GameManager::ChangeLight);
+    EXPECT_FALSE(GameManager::MobileChangeLightLeft);
+    EXPECT_FALSE(GameManager::MobileTouch);
+
+    // The right button, and a press that began on the interface, are no gesture.
+    ClearRequests();
+    Frame({InputEvent::MouseDown(1, {300.0f, 200.0f})});
+    Frame({InputEvent::MouseUp(1, {300.0f, 200.0f})});
+    UiTestScreen::Rect(world, 0.0f, 0.0f, 200.0f, 200.0f, "Menu button");
+    drag({100.0f, 100.0f}, {100.0f, 100.0f});
+    drag({100.0f, 100.0f}, {400.0f, 400.0f});
+    EXPECT_TRUE(NothingRequested());
+}
+
 TEST_F(TouchControllerTest, PinchFollowsTheFingersWithinItsLimits) {
     Pinch(200.0f, 300.0f);  // spread 100 px: 10 degrees narrower
     EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);

@@ -39,8 +39,8 @@ TEST(LevelCheck, FailsABrokenLevelNamingItAndTheReason) {
         std::string reason;
     } cases[] = {
         {kFixtures + "solver-unsolvable.level", "solver-unsolvable", "unsolvable: no finish can be reached"},
-        {kFixtures + "check-no-death-volume.level", "check-no-death-volume",
-         "no death volume (DeathBox) below the board's lowest cell"},
+        {kFixtures + "check-short-death-volume.level", "check-short-death-volume",
+         "the death volume below the board does not reach under every cell"},
         {kFixtures + "unreachable-key/Level-1-8.level", "Level-1-8",
          "the key at (2, 1) cannot be collected on a way that reaches the finish"},
         {kFixtures + "solver-dead-ends.level", "solver-dead-ends", "soft-lock: 6 reachable states"},

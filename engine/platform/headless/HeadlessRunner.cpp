@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
@@ -36,6 +37,8 @@ bool HeadlessRunner::Open(World& world, int width, int height) {
 void HeadlessRunner::RunFrames(World& world, int frames) {
     using Clock = std::chrono::steady_clock;
     for (int i = 0; i < frames; ++i) {
+        // The game's Quit ends a headless run as it ends the window's loop.
+        if (Application::QuitRequested()) break;
         // The wall clock only measures here; the world gets its fixed frame.
         const Clock::time_point start = Clock::now();
         world.Frame(kFrameSeconds);

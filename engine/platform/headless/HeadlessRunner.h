@@ -14,7 +14,8 @@
 //
 // The runner detaches its device from the world when it goes first.
 // Without a context (Open failed) RunFrames still runs the world, with no
-// pictures, and Screenshot returns false.
+// pictures, and Screenshot returns false. RunFrames stops early once the
+// game asked to quit (Application::Quit).
 
 #include <memory>
 #include <string>

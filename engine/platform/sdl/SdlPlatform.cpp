@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/core/Application.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
@@ -342,6 +343,8 @@ long long SdlPlatform::Run(World& world, long long frames, double fixedDelta,
     render.SetSkipUnchanged(options_.idleSleep);
     const double interval = options_.lowPower ? 1.0 / 30.0 : refreshSeconds_;
     while (!quit_ && (frames <= 0 || done < frames)) {
+        // The game's own Quit (a menu's button) ends the loop like a closed window.
+        if (Application::QuitRequested()) break;
         if (!PumpEvents()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         // The real time between frames drives the world; a stall (a dragged

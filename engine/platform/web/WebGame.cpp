@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -68,6 +69,8 @@ void AfterWebFrame(World& world, long long framesDone) {
 }
 
 WebGameState& Start(const WebPageOptions& options) {
+    // A page cannot end itself: the game leaves its Quit buttons out.
+    Application::SetCanQuit(false);
     auto* game = new WebGameState();
     gGame = game;
     SetPrefs(&game->prefs);
