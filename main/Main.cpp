@@ -28,6 +28,8 @@
 //   --stats                           headless: prints the renderer's counts at the end
 //                                     (draw calls, batches, triangles, milliseconds per frame)
 //   --panel SamplePanel               an interface prefab over the view (to look at it)
+//   --film opening [--film-at 12]     plays a film (assets/films/NAME.film), from 12 s in
+//   --language jp_JP                  the language of texts and film titles (a text-table code)
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -92,6 +94,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
 #include "game/GameCanvas.h"
+#include "game/GameManager.h"
 #include "game/Tags.h"
 #include "main/Soak.h"
 #endif
@@ -109,6 +112,9 @@ struct Options {
     std::string recordAudio;
     float musicVolume = -1.0f;  // below 0: the setting as it is
     std::string panel;
+    std::string film;
+    float filmAt = 0.0f;
+    std::string language;
     float modelYaw = -35.0f;
     bool demo = false;
     int frames = -1;
@@ -128,6 +134,7 @@ constexpr const char* kUsage =
     "usage: emberwick [--level NAME | --model NAME [--yaw DEG] | --demo] [--headless] [--screenshot FILE]\n"
     "                 [--frames N] [--input FILE] [--assets DIR] [--width W] [--height H] [--fullscreen]\n"
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
+    "                 [--film NAME [--film-at SECONDS]] [--language CODE]\n"
     "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n";
 
 // The most frames a run may be asked for: 46 hours at 60 frames a second.
@@ -162,6 +169,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.modelYaw = static_cast<float>(yaw);
         } else if (arg == "--input" && hasValue) {
             o.input = argv[++i];
+        } else if (arg == "--film" && hasValue) {
+            o.film = argv[++i];
+        } else if (arg == "--film-at" && hasValue) {
+            double at = 0;
+            problem = ew::StrictNumber::ParseFloat(argv[++i], 0.0, 600.0, at);
+            o.filmAt = static_cast<float>(at);
+        } else if (arg == "--language" && hasValue) {
+            o.language = argv[++i];
         } else if (arg == "--panel" && hasValue) {
             o.panel = argv[++i];
         } else if (arg == "--assets" && hasValue) {
@@ -441,7 +456,14 @@ int main(int argc, char** argv) {
 
     // What to show: a model, the level asked for, the first test level, or the demo.
     bool levelOpen = false;
-    if (!options.model.empty()) {
+    if (!options.language.empty()) GameManager::Language = options.language;
+    if (!options.film.empty()) {
+        if (!start.PlayFilm(options.film, options.filmAt)) {
+            std::fprintf(stderr, "emberwick: film '%s' cannot be played (see the error above)\n",
+                         options.film.c_str());
+            return 1;
+        }
+    } else if (!options.model.empty()) {
         if (!BuildModelView(world, options.model, options.modelYaw)) {
             std::fprintf(stderr, "emberwick: no model '%s' (see the error above)\n", options.model.c_str());
             return 1;
