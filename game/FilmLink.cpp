@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/film/FilmPlayer.h"
+#include "engine/render/RenderTexture.h"
 #include "game/CanvasCalls.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
@@ -34,6 +35,40 @@ std::string FilmLink::FontFor(const std::string& language) {
 
 void FilmLink::Awake() {
     Hook();
+}
+
+std::string FilmLink::FilmAsset(const std::string& film) {
+    if (film.find('/') != std::string::npos || film.find(".film") != std::string::npos) return film;
+    return "films/" + film + ".film";
+}
+
+void FilmLink::Prepare(const std::string& film, int32_t width, int32_t height) {
+    // The canvas may ask before this link has woken.
+    if (!player_.get()) Hook();
+    ew::FilmPlayer* player = player_.get();
+    if (!player) return;
+    player->Stop();
+    player->Film = FilmAsset(film);
+    player->TitleFont = FontFor(GameManager::Language);
+    // The canvas's size for the picture (the settings' resolution); none
+    // given: the player's own picture follows the screen.
+    player->targetTexture =
+        width > 0 && height > 0 ? std::make_shared<ew::RenderTexture>(width, height) : nullptr;
+}
+
+void FilmLink::Play() {
+    if (!player_.get()) Hook();
+    if (ew::FilmPlayer* player = player_.get()) player->Play();
+}
+
+bool FilmLink::IsPlaying() const {
+    const ew::FilmPlayer* player = gameObject().GetComponent<ew::FilmPlayer>();
+    return player && player->isPlaying();
+}
+
+void FilmLink::Stop() {
+    fadeLeft_ = 0.0f;
+    if (ew::FilmPlayer* player = player_.get()) player->Stop();
 }
 
 void FilmLink::Hook() {

@@ -1,5 +1,8 @@
 #pragma once
-// FilmLink: ties a FilmPlayer on the same object to the game. The film's
+// FilmLink: ties a FilmPlayer on the same object to the game, and is the
+// FilmScreen the canvas plays its films through (Prepare takes a film's name,
+// "opening", or its asset path, "films/opening.film", and the size of the
+// picture to draw into). The film's
 // titles come from the text table (GameManager::LocalizeText) in the
 // player's language, drawn in that language's font; its music cues play
 // through the canvas: "music N" makes track N (the MUSIC_ numbers) the one
@@ -24,15 +27,24 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/film/FilmTimeline.h"
+#include "game/FilmScreen.h"
 
 namespace ew {
 class FilmPlayer;
 }
 
-class FilmLink : public ew::Behaviour {
+class FilmLink : public ew::Behaviour, public FilmScreen {
 public:
     void Awake() override;
     void Update() override;
+
+    // --- FilmScreen ---
+    void Prepare(const std::string& film, int32_t width, int32_t height) override;
+    void Play() override;
+    bool IsPlaying() const override;
+    void Stop() override;
+    // "opening" -> "films/opening.film"; a path is kept as it is.
+    static std::string FilmAsset(const std::string& film);
 
     // The title text of `key` in the current language ("" when there is none).
     static std::string TitleText(const std::string& key);

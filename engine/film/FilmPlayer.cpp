@@ -133,9 +133,10 @@ void FilmPlayer::BuildLook(GameObject& root) {
     const FilmLook& look = film_.look;
     GameObject& cameraObject = w.CreateObject("Film Camera", &root.transform());
     Camera& camera = cameraObject.AddComponent<Camera>();
-    ownTarget_ = ownTarget_ || !targetTexture;
-    if (!targetTexture)
+    if (!targetTexture) {
         targetTexture = std::make_shared<RenderTexture>(Input::ScreenWidth(), Input::ScreenHeight());
+        madeTarget_ = targetTexture;
+    }
     camera.targetTexture = targetTexture;
     camera.clearFlags = CameraClear::Sky;
     camera.skyTopColor = look.skyTop;
@@ -356,7 +357,7 @@ void FilmPlayer::FireCues(float upTo) {
 }
 
 void FilmPlayer::Apply(float t) {
-    if (ownTarget_ && targetTexture &&
+    if (targetTexture && targetTexture == madeTarget_.lock() &&
         (targetTexture->width() != Input::ScreenWidth() || targetTexture->height() != Input::ScreenHeight()))
         targetTexture->Resize(Input::ScreenWidth(), Input::ScreenHeight(), targetTexture->samples());
     if (Camera* camera = camera_.get()) {

@@ -145,7 +145,8 @@ private:
     bool playing_ = false;
     bool ended_ = false;
     bool endPending_ = false;
-    bool ownTarget_ = false;
+    // The picture the player made for itself (it follows the screen's size).
+    std::weak_ptr<RenderTexture> madeTarget_;
 };
 
 }  // namespace ew

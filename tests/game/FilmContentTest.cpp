@@ -17,6 +17,9 @@
 #include "engine/film/FilmPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "game/FilmLink.h"
+#include "game/FilmScreen.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
 #include "main/GameStart.h"
@@ -147,6 +150,40 @@ TEST(FilmContent, EachFilmPlaysToItsEndThroughTheFrameLoopWithTheCanvasMusic) {
         for (const ew::LogEntry& entry : quiet.Entries())
             EXPECT_NE(entry.level, ew::LogLevel::Error) << entry.message;
     }
+}
+
+TEST(FilmContent, TheCanvasPlaysItsFilmsThroughTheFilmScreenOfTheVideoObject) {
+    ew::LogCapture quiet;
+    ew::World world;
+    world.System<ew::InputSystem>();
+    GameStart start(world, EW_SOURCE_DIR "/assets");
+    std::string error;
+    const ew::GameObject* prefab = world.System<ew::SceneManager>().prefabs().Get("FilmScreen", error);
+    ASSERT_NE(prefab, nullptr) << error;
+    ew::GameObject& made = world.Instantiate(*prefab);
+    ew::GameObject& video = made.transform().Find("Video")->gameObject();
+    FilmScreen* screen = video.GetComponent<FilmScreen>();
+    ASSERT_NE(screen, nullptr);
+    // Asked before the first frame, as the canvas does at its creation.
+    screen->Prepare("opening", 640, 360);
+    screen->Play();
+    EXPECT_TRUE(screen->IsPlaying());
+    ew::FilmPlayer* player = video.GetComponent<ew::FilmPlayer>();
+    EXPECT_EQ(player->Film, "films/opening.film");
+    ASSERT_NE(player->targetTexture, nullptr);
+    EXPECT_EQ(player->targetTexture->width(), 640);
+    EXPECT_EQ(player->targetTexture->height(), 360);
+    for (int i = 0; i < 30; ++i)
+        world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(screen->IsPlaying());
+    screen->Stop();  // a skip
+    EXPECT_FALSE(screen->IsPlaying());
+    // A film that cannot be played is not playing right after Play.
+    screen->Prepare("no-such-film", 640, 360);
+    screen->Play();
+    EXPECT_FALSE(screen->IsPlaying());
+    EXPECT_TRUE(quiet.Contains(ew::LogLevel::Error, "films/no-such-film.film: cannot read file"));
+    EXPECT_EQ(FilmLink::FilmAsset("films/closing.film"), "films/closing.film");
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "main/GameStart.h"
-#include "tests/support/TextTableRows.h"
 
 namespace {
 
@@ -74,8 +73,6 @@ TEST_P(FilmPictureTest, EveryTitleMomentIsAFullPictureWithItsTitleInside) {
     const Screen screen = GetParam();
     const std::string outDir = EW_SOURCE_DIR "/out/screenshots";
     std::filesystem::create_directories(outDir);
-    const ew::test::TextTable table = ew::test::ReadTextTable(EW_SOURCE_DIR "/assets/text/localization.txt");
-    if (table.empty()) GTEST_SKIP() << "no text table in this checkout";
     for (const char* film : {"opening", "closing"}) {
         for (const char* language : {"en_US", "jp_JP"}) {
             SCOPED_TRACE(std::string(film) + " " + language);
@@ -90,7 +87,8 @@ TEST_P(FilmPictureTest, EveryTitleMomentIsAFullPictureWithItsTitleInside) {
                 if (!runner.Open(world, screen.width, screen.height))
                     GTEST_SKIP() << "no OpenGL ES 3 context here";
                 runner.device()->SetScreenSamples(0);
-                if (GameManager::LocalizeText.empty()) GameManager::LocalizeText = table;
+                // The canvas's language system has read the text table.
+                ASSERT_FALSE(GameManager::LocalizeText.empty());
                 GameManager::Language = language;
                 ew::FilmPlayer* player = start.PlayFilm(film);
                 ASSERT_NE(player, nullptr);
