@@ -41,6 +41,9 @@ shots=(
     "demo|--demo --frames 90"
     "model-snail|--model snail --yaw 210 --frames 2"
     "model-fox|--model fox --yaw 210 --frames 2"
+    "film-opening-keeper|--film opening --film-at 34 --frames 2"
+    "film-opening-gate|--film opening --film-at 48 --frames 2"
+    "film-closing-farewell|--film closing --film-at 43 --frames 2"
 )
 fox_replay="$root/tests/game/replays/test-fox-battle.replay"
 characters=(
