@@ -376,7 +376,8 @@ void FilmPlayer::Apply(float t) {
         Cast& cast = cast_[i];
         GameObject* object = cast.object.get();
         if (!object) continue;
-        const FilmActorPose pose = film_.ActorAt(actor, t);
+        film_.ActorAt(actor, t, pose_);
+        const FilmActorPose& pose = pose_;
         if (object->activeSelf() != pose.visible) object->SetActive(pose.visible);
         object->transform().SetLocalPosition(pose.position);
         object->transform().SetLocalRotation(

@@ -139,6 +139,7 @@ private:
     std::vector<Lamp> lamps_;
     std::vector<Ref<ParticleSystem>> dust_;
     std::vector<TitleText> titles_;
+    FilmActorPose pose_;  // worked out anew for each actor, every frame
     std::size_t nextCue_ = 0;
     float time_ = 0.0f;
     bool prepared_ = false;

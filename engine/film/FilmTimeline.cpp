@@ -70,6 +70,16 @@ FilmCameraPose FilmTimeline::CameraAt(float t) const {
 
 FilmActorPose FilmTimeline::ActorAt(const FilmActor& actor, float t) const {
     FilmActorPose pose;
+    ActorAt(actor, t, pose);
+    return pose;
+}
+
+void FilmTimeline::ActorAt(const FilmActor& actor, float t, FilmActorPose& pose) const {
+    pose.position = Vector3(0.0f);
+    pose.yaw = 0.0f;
+    pose.visible = true;
+    pose.clip = -1;
+    pose.hiddenParts.clear();
     t = Clamp(t, length);
     float clipStart = 0.0f;
     // The events are in time order; each channel (place, facing, clip,
@@ -116,7 +126,6 @@ FilmActorPose FilmTimeline::ActorAt(const FilmActor& actor, float t) const {
         }
     }
     pose.clipTime = t - clipStart;
-    return pose;
 }
 
 float FilmTimeline::BrightnessAt(float t) const {

@@ -188,6 +188,8 @@ public:
     int ShotAt(float t) const;
     FilmCameraPose CameraAt(float t) const;
     FilmActorPose ActorAt(const FilmActor& actor, float t) const;
+    // The same into `pose`, keeping its list's room (no heap work per frame).
+    void ActorAt(const FilmActor& actor, float t, FilmActorPose& pose) const;
     // 1 for a clear picture, 0 for black.
     float BrightnessAt(float t) const;
     // How visible a title is at `t` (0 outside it, easing in and out).
