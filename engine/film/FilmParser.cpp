@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace ew {
 namespace {
@@ -707,16 +706,15 @@ FilmParseResult FilmParser::Parse(std::string_view text, std::string_view fileNa
 }
 
 FilmParseResult FilmParser::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const std::string problem = TextFile::Read(path, kMaxFileBytes, text);
+    if (!problem.empty()) {
         FilmParseResult failed;
-        failed.error = path + ": cannot read file";
+        failed.error = path + ": " + problem;
         return failed;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     const std::size_t slash = path.find_last_of('/');
-    return Parse(text.str(), slash == std::string::npos ? path : path.substr(slash + 1));
+    return Parse(text, slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 int FilmParser::Fuzz(const std::uint8_t* data, std::size_t size) {

@@ -37,9 +37,11 @@ public:
     static constexpr float kMaxLength = 600.0f;           // seconds
     static constexpr std::size_t kMaxStatements = 20000;  // of all kinds together
     static constexpr float kMaxCoordinate = 100000.0f;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;  // 1 MiB (a film is ~10 KB)
 
     static FilmParseResult Parse(std::string_view text, std::string_view fileName);
-    // A file that cannot be read fails as "path: cannot read file".
+    // Read through TextFile: a missing, oversized or unreadable file fails as
+    // "path: problem".
     static FilmParseResult LoadFile(const std::string& path);
     // The fuzzing entry point: parses the bytes and, when they make a film,
     // samples it at a few moments. Always returns 0.

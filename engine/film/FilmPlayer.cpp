@@ -54,7 +54,7 @@ bool FilmPlayer::Load() {
     const std::string path = AssetPaths::Resolve(Film);
     FilmParseResult parsed;
     if (path.empty())
-        parsed.error = Film + ": cannot read file";
+        parsed.error = Film + ": no such file";
     else
         parsed = FilmParser::LoadFile(path);
     if (!parsed.ok()) {

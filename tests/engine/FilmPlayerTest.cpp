@@ -216,7 +216,7 @@ TEST_F(FilmFixture, ABrokenOrMissingFilmIsRefusedAndEndsAtOnce) {
         {"films/broken.film", "broken.film:3: the last shot ends at 1 s, but the film lasts 2 s"},
         {"films/nomodel.film", "nomodel.film:3: no model 'no-such-model'"},
         {"films/noclip.film", "noclip.film:3: actor 'A' has no clip 'No.Such'"},
-        {"films/absent.film", "absent.film: cannot read file"},
+        {"films/absent.film", "absent.film: no such file"},
     };
     for (const auto& [film, message] : cases) {
         SCOPED_TRACE(film);

@@ -182,7 +182,7 @@ TEST(FilmContent, TheCanvasPlaysItsFilmsThroughTheFilmScreenOfTheVideoObject) {
     screen->Prepare("no-such-film", 640, 360);
     screen->Play();
     EXPECT_FALSE(screen->IsPlaying());
-    EXPECT_TRUE(quiet.Contains(ew::LogLevel::Error, "films/no-such-film.film: cannot read file"));
+    EXPECT_TRUE(quiet.Contains(ew::LogLevel::Error, "films/no-such-film.film: no such file"));
     EXPECT_EQ(FilmLink::FilmAsset("films/closing.film"), "films/closing.film");
 }
 
