@@ -87,6 +87,9 @@ void FilmLink::Update() {
     // The titles are made when the film is prepared: keep the font in step
     // with the language until then.
     if (player && !player->isPrepared()) player->TitleFont = FontFor(GameManager::Language);
+    // A fade belongs to its film: once the film is over the canvas chooses
+    // the music again, and a late step must not silence the menu's track.
+    if (!player || !player->isPlaying()) fadeLeft_ = 0.0f;
     if (fadeLeft_ <= 0.0f) return;
     fadeLeft_ = std::max(0.0f, fadeLeft_ - ew::Time::unscaledDeltaTime());
     GameCanvas* canvas = GameManager::CanvasGame.get();

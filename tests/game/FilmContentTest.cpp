@@ -52,7 +52,7 @@ TEST(FilmContent, EachFilmTellsItsStoryInFortyToSixtySecondsWithTitlesInEveryLan
         EXPECT_EQ(film.cues.front().kind, ew::FilmCue::Kind::Music);
         EXPECT_EQ(film.cues.front().time, 0.0f);
         EXPECT_EQ(film.cues.back().kind, ew::FilmCue::Kind::MusicFade);
-        EXPECT_LE(film.cues.back().time + film.cues.back().duration, film.length);
+        EXPECT_LE(film.cues.back().time + film.cues.back().duration, film.length - 0.3f);
         if (table.empty()) continue;  // the text table is not in this checkout
         for (const ew::FilmTitle& title : film.titles) {
             const auto row = table.find(title.key);
@@ -150,6 +150,29 @@ TEST(FilmContent, EachFilmPlaysToItsEndThroughTheFrameLoopWithTheCanvasMusic) {
         for (const ew::LogEntry& entry : quiet.Entries())
             EXPECT_NE(entry.level, ew::LogLevel::Error) << entry.message;
     }
+}
+
+TEST(FilmContent, AFilmsMusicFadeEndsWithTheFilmAndLeavesTheMenuTrackAlone) {
+    ew::LogCapture quiet;
+    ew::World world;
+    world.System<ew::InputSystem>();
+    GameStart start(world, EW_SOURCE_DIR "/assets");
+    GameCanvas* canvas = start.canvas();
+    ASSERT_NE(canvas, nullptr);
+    ew::FilmPlayer* player = start.PlayFilm("opening", 52.0f);
+    ASSERT_NE(player, nullptr);
+    ew::AudioSource* music = canvas->GameSoundBackground.get();
+    // Into the fade, then skipped; the flow puts the menu's track on.
+    for (int i = 0; i < 60; ++i)
+        world.Frame(1.0 / 60.0);
+    ASSERT_TRUE(player->isPlaying());
+    player->Stop();
+    canvas->PlayMenuTrack();
+    const float volume = music->volume;
+    for (int i = 0; i < 300; ++i)
+        world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FLOAT_EQ(music->volume, volume);
 }
 
 TEST(FilmContent, TheCanvasPlaysItsFilmsThroughTheFilmScreenOfTheVideoObject) {
