@@ -18,6 +18,7 @@
 #include "board/TravalatorSwitch.h"
 #include "board/TwoSidedMirrorCube.h"
 #include "characters/CharacterComponents.h"
+#include "game/FilmLink.h"
 #include "game/GameCanvas.h"
 #include "game/Tags.h"
 #include "localization/LangSystem.h"
@@ -40,6 +41,7 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
 
     // Board: gates, switches and special cells, and the looks of their parts.
     registry.Register<GridScript>("GridScript");
+    registry.Register<FilmLink>("FilmLink");
     registry.Register<CellGateScript>("CellGateScript");
     registry.Register<EnterGateScript>("EnterGateScript");
     registry.Register<ExitGridScript>("ExitGridScript");

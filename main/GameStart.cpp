@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/World.h"
+#include "engine/film/FilmPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
 #include "engine/platform/web/PortraitFraming.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "game/FilmLink.h"
 #include "game/GameCanvas.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
@@ -82,6 +84,26 @@ void GameStart::MakeCanvas() {
     // Without an opening film the canvas starts where the film's end leaves
     // it: the menu's track, the game in its main-menu state.
     world_.Instantiate(*prefab);
+}
+
+ew::FilmPlayer* GameStart::PlayFilm(const std::string& name, float seconds) {
+    std::string error;
+    const ew::GameObject* prefab = scenes_.prefabs().Get("FilmScreen", error);
+    if (!prefab) {
+        ew::Log::Error("GameStart: no film screen (", error, ")");
+        return nullptr;
+    }
+    ew::GameObject& screen = world_.Instantiate(*prefab);
+    scenes_.DontDestroyOnLoad(screen);
+    ew::Transform* video = screen.transform().Find("Video");
+    ew::FilmPlayer* player = video ? video->gameObject().GetComponent<ew::FilmPlayer>() : nullptr;
+    if (!player) return nullptr;
+    player->Film = "films/" + name + ".film";
+    player->TitleFont = FilmLink::FontFor(GameManager::Language);
+    player->Play();
+    if (!player->isPlaying()) return nullptr;
+    if (seconds > 0.0f) player->Seek(seconds);
+    return player;
 }
 
 GameCanvas* GameStart::canvas() const {

@@ -40,6 +40,7 @@ class GameCanvas;
 
 namespace ew {
 class Camera;
+class FilmPlayer;
 class GameObject;
 class SceneManager;
 class World;
@@ -61,6 +62,10 @@ public:
     // Shows an interface prefab (a canvas) over whatever is open, kept
     // across level loads; false (logged) when the prefab does not load.
     bool ShowPanel(const std::string& prefab);
+    // Plays the film assets/films/<name>.film full screen (FilmScreen.prefab)
+    // from `seconds` in, into a picture of the screen's size; nullptr (logged)
+    // when the film cannot be played.
+    ew::FilmPlayer* PlayFilm(const std::string& name, float seconds = 0.0f);
     void AfterFrame(long long framesDone);
     // The camera the level is seen through once settled (nullptr before).
     ew::Camera* gameCamera() const;

@@ -15,7 +15,23 @@
 //                                     (the folder is made when it is missing)
 //   --input FILE                      replays timed input events (see ScriptedInputSource.h)
 //   --record-audio FILE.wav           with --headless: writes the run's mixed sound (48 kHz float
-//                                     stereo, exactly 800 frames per 1/60 s frame)
+//                                     stereo, exactly 800 frames per 1/60 s frame), e.g.
+//                                     --headless --level test-walk --input walk.replay --frames 600
+//   --music-volume V                  the music setting, 0 to 1 (0.5); 0 leaves only effects and voices
+//   --assets DIR                      where scenes, levels, prefabs and models are
+//   --more-assets DIR                 another folder searched for assets after the game's own
+//                                     (stand-in sounds, say)
+//   --width W --height H              picture size (1280 x 720; 1 to 16384, and a window is
+//                                     fitted to the display)
+//   --no-shadows                      the sun casts no shadow
+//   --low-power                       a steady 30 frames a second (so does the preference
+//                                     "LowPower" = 1 in the preference file)
+//   --no-pacing                       draws every frame and never sleeps (for comparisons)
+//   --stats                           headless: prints the renderer's counts at the end
+//                                     (draw calls, batches, triangles, milliseconds per frame)
+//   --panel SamplePanel               an interface prefab over the view (to look at it)
+//   --film opening [--film-at 12]     plays a film (assets/films/NAME.film), from 12 s in
+//   --language jp_JP                  the language of texts and film titles (a text-table code)
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -87,6 +103,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
 #include "game/GameCanvas.h"
+#include "game/GameManager.h"
 #include "game/Tags.h"
 #include "main/Soak.h"
 #endif
@@ -104,6 +121,9 @@ struct Options {
     std::string recordAudio;
     float musicVolume = -1.0f;  // below 0: the setting as it is
     std::string panel;
+    std::string film;
+    float filmAt = 0.0f;
+    std::string language;
     float modelYaw = -35.0f;
     bool demo = false;
     int frames = -1;
@@ -124,6 +144,7 @@ constexpr const char* kUsage =
     "usage: emberwick [--level NAME | --model NAME [--yaw DEG] | --demo] [--headless] [--screenshot FILE]\n"
     "                 [--frames N] [--input FILE] [--assets DIR] [--width W] [--height H] [--fullscreen]\n"
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
+    "                 [--film NAME [--film-at SECONDS]] [--language CODE]\n"
     "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n"
     "                 [--help]   (emberwick --help says what each option does)\n";
 
@@ -205,6 +226,12 @@ const OptionSpec kOptions[] = {
      [](Options& o, const char* v) { return Whole(v, 1, 7 * 24 * 3600, o.soakSeconds); }},
     {"--seed", "N", "with --soak: the seed of its random input",
      [](Options& o, const char* v) { return Whole(v, 0, 4294967295LL, o.seed); }},
+    {"--film", "NAME", "play a film (assets/films/NAME.film: opening or closing)",
+     [](Options& o, const char* v) { return o.film = v, std::string(); }},
+    {"--film-at", "SECONDS", "with --film: start that far in (0 to 600)",
+     [](Options& o, const char* v) { return Real(v, 0.0, 600.0, o.filmAt); }},
+    {"--language", "CODE", "the language of texts and film titles (a text-table code, e.g. de_DE)",
+     [](Options& o, const char* v) { return o.language = v, std::string(); }},
     {"--help", nullptr, "this list", [](Options& o, const char*) { return o.help = true, std::string(); }},
 };
 
@@ -535,7 +562,14 @@ int main(int argc, char** argv) {
 
     // What to show: a model, the level asked for, the first test level, or the demo.
     bool levelOpen = false;
-    if (!options.model.empty()) {
+    if (!options.language.empty()) GameManager::Language = options.language;
+    if (!options.film.empty()) {
+        if (!start.PlayFilm(options.film, options.filmAt)) {
+            std::fprintf(stderr, "emberwick: film '%s' cannot be played (see the error above)\n",
+                         options.film.c_str());
+            return 1;
+        }
+    } else if (!options.model.empty()) {
         if (!BuildModelView(world, options.model, options.modelYaw)) {
             std::fprintf(stderr, "emberwick: no model '%s' (see the error above)\n", options.model.c_str());
             return 1;

@@ -53,6 +53,9 @@ shots=(
     "model-fox|--model fox --yaw 210 --frames 2"
     "model-angler|--model angler --yaw 200 --frames 2"
     "model-keeper|--model keeper --yaw -50 --frames 2"
+    "film-opening-keeper|--film opening --film-at 34 --frames 2"
+    "film-opening-gate|--film opening --film-at 48 --frames 2"
+    "film-closing-farewell|--film closing --film-at 43 --frames 2"
 )
 fox_replay="$root/tests/game/replays/test-fox-battle.replay"
 characters=(

@@ -605,7 +605,12 @@ void RenderSystem::ListLightsPerInstance(RenderFrame& frame) const {
 void RenderSystem::ChooseLights(const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame) {
     const Frustum frustum(viewProjection);
     const Vector3 eye = camera.transform().position();
+    // A camera takes the sun of its own tree when that tree has one (a film's
+    // set keeps its own light whatever scene is loaded beside it), else the
+    // brightest anywhere.
+    const Transform* cameraRoot = const_cast<Transform&>(camera.transform()).root();
     float bestSun = 0.0f;
+    bool ownSun = false;
     candidates_.clear();
     int order = 0;
     for (Light* light : lights_) {
@@ -613,7 +618,9 @@ void RenderSystem::ChooseLights(const Camera& camera, const Matrix4& viewProject
         const Color c = light->color * light->intensity;
         if (light->type == LightType::Directional) {
             const float brightness = Luminance(c);
-            if (brightness > bestSun) {
+            const bool own = light->transform().root() == cameraRoot;
+            if ((own && !ownSun) || (own == ownSun && brightness > bestSun)) {
+                ownSun = own;
                 bestSun = brightness;
                 frame.hasSun = true;
                 frame.sunDirection = glm::normalize(light->transform().forward());

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/film/FilmPlayer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -33,6 +34,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ModelSubmesh>("ModelSubmesh");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<AudioListener>("AudioListener");
+    registry.Register<FilmPlayer>("FilmPlayer");
     RegisterUiComponents(registry);
     // UI widgets join this list as their components land in the engine.
 }
