@@ -82,6 +82,10 @@ public:
     std::string VoicesEnFolder = "audio/voices/en";
     std::string VoicesRuFolder = "audio/voices/ru";
 
+    // --- The interface: scene values ---
+    // The dialog panel (a DialogPanelScript on it), hidden until a dialog runs.
+    ew::Ref<ew::GameObject> DialogPanel;
+
     // --- Sound: the clips, filled at creation ---
     std::vector<std::shared_ptr<ew::AudioClip>> Music;   // by MUSIC_ number
     std::vector<std::shared_ptr<ew::AudioClip>> Sounds;  // by SOUND_ number
@@ -101,6 +105,12 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // --- Dialogs ---
+    // GameState becomes Dialog and the panel starts part `localizeNum` where
+    // the player is; true when it opened (false, and play resumed, when the
+    // part has no lines here). Without a panel nothing changes (logged once).
+    bool SetDialog(int32_t localizeNum) override;
+
     // --- Effects ---
     // Lowers the music for the effect's length when muteMusic, then AddSound.
     void PlaySound(int32_t num, float volume, bool muteMusic, bool loop) override;
@@ -114,10 +124,10 @@ public:
     void DeleteLoopedSounds() override;
 
     // --- Voices ---
-    void PlayVoice(const std::string& name, float volume);
+    void PlayVoice(const std::string& name, float volume) override;
     ew::Routine AddVoice(std::string name, float volume);
     // Destroys one source of GameVoice, if it has any.
-    void DeleteVoices();
+    void DeleteVoices() override;
     // allVoices for GameManager::Language ("ru_RU": the Russian set).
     void ChangeVoices() override;
 
@@ -125,8 +135,8 @@ public:
     void NextSong(int32_t num, float volume);
     void MuteMusic(bool full);
     void NormalizeMusic();
-    void MuteAllSoundForDialog();
-    void NormalizeAllSoundForDialog();
+    void MuteAllSoundForDialog() override;
+    void NormalizeAllSoundForDialog() override;
     // The settings' music slider: the volume and the playing track with it.
     void SetMusicVolume(float volume);
 
