@@ -28,6 +28,8 @@
 //   --stats                           headless: prints the renderer's counts at the end
 //                                     (draw calls, batches, triangles, milliseconds per frame)
 //   --panel SamplePanel               an interface prefab over the view (to look at it)
+//   --place W-L                       plays the level as level L of world W (its dialogs, its
+//                                     music); 0-0 is the hub, e.g. --level test-dialog-hub --place 0-0
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -92,6 +94,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
 #include "game/GameCanvas.h"
+#include "game/GameManager.h"
 #include "game/Tags.h"
 #include "main/Soak.h"
 #endif
@@ -109,6 +112,7 @@ struct Options {
     std::string recordAudio;
     float musicVolume = -1.0f;  // below 0: the setting as it is
     std::string panel;
+    int placeWorld = -1, placeLevel = -1;  // below 0: the place the level's name gives
     float modelYaw = -35.0f;
     bool demo = false;
     int frames = -1;
@@ -128,7 +132,8 @@ constexpr const char* kUsage =
     "usage: emberwick [--level NAME | --model NAME [--yaw DEG] | --demo] [--headless] [--screenshot FILE]\n"
     "                 [--frames N] [--input FILE] [--assets DIR] [--width W] [--height H] [--fullscreen]\n"
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
-    "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n";
+    "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n"
+    "                 [--place W-L]\n";
 
 // The most frames a run may be asked for: 46 hours at 60 frames a second.
 constexpr long long kMaxFrames = 10000000;
@@ -164,6 +169,17 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.input = argv[++i];
         } else if (arg == "--panel" && hasValue) {
             o.panel = argv[++i];
+        } else if (arg == "--place" && hasValue) {
+            // W-L: world 0 to 4 and level 0 to 20 (0-0 the hub).
+            const std::string place = argv[++i];
+            const std::size_t dash = place.find('-');
+            long long world = 0, level = 0;
+            problem = dash == std::string::npos
+                          ? "takes W-L (0-0 the hub, 1-1 ... 4-20)"
+                          : ew::StrictNumber::ParseInt(place.substr(0, dash), 0, 4, world);
+            if (problem.empty()) problem = ew::StrictNumber::ParseInt(place.substr(dash + 1), 0, 20, level);
+            o.placeWorld = static_cast<int>(world);
+            o.placeLevel = static_cast<int>(level);
         } else if (arg == "--assets" && hasValue) {
             o.assets = argv[++i];
         } else if (arg == "--more-assets" && hasValue) {
@@ -450,6 +466,13 @@ int main(int argc, char** argv) {
         const std::string level = options.level.empty() ? start.FirstTestLevel() : options.level;
         if (!level.empty()) {
             levelOpen = start.OpenLevel(level);
+            // Played as another place: the level wakes after the first frame, so it sees this.
+            if (levelOpen && options.placeWorld >= 0) {
+                GameManager::ActiveWorld = options.placeWorld;
+                GameManager::ActiveLevel = options.placeLevel;
+                if (GameCanvas* canvas = start.canvas())
+                    canvas->SelectLevelTrack(options.placeWorld, options.placeLevel);
+            }
             if (!levelOpen) {
                 std::fprintf(stderr,
                              "emberwick: level '%s' did not load (see the error above); showing the demo\n",

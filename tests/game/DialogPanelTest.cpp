@@ -302,6 +302,33 @@ TEST_F(DialogPanelTest, CancelOnTheFirstLineEndsTheWholeDialogAsItsEndWould) {
     }
 }
 
+TEST_F(DialogPanelTest, TapsEnterAndThePadsAShowTheNextLineAndATapOnSkipEndsIt) {
+    ew::test::Harness h(RegisterGameComponents);
+    DialogPanelScript& panel = MakePanel(h);
+    CanvasCalls::Scoped on{canvas_};
+    Place(1, 20, 2);
+    ASSERT_TRUE(CanvasCalls::SetDialog(0));
+    h.Step(20);
+    // The box spans the bottom of the 1280 x 720 screen; the skip button
+    // sits on its top edge at the right (window pixels, y up).
+    ASSERT_TRUE(
+        h.Input("0 touch down 0 640 100\n2 touch up 0 640 100\n"
+                "10 key down Return\n12 key up Return\n"
+                "20 pad down A\n22 pad up A\n"
+                "30 touch down 0 1160 242\n32 touch up 0 1160 242\n"));
+    h.Step(5);
+    EXPECT_EQ(Shown(panel), "Hellooo.");
+    h.Step(10);
+    EXPECT_EQ(Shown(panel), "How big is big?");
+    h.Step(10);
+    EXPECT_EQ(Shown(panel), "An old owl speaks.");
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    h.Step(10);
+    EXPECT_FALSE(panel.gameObject().activeSelf()) << "skipped";
+    EXPECT_EQ(GM::GameState, States::Game);
+    EXPECT_EQ(canvas_.Count("restore"), 1);
+}
+
 TEST_F(DialogPanelTest, TheEndOfADialogDependsOnWhereItIsAndWhoTalks) {
     struct Case {
         int32_t world, level, part, phase;
