@@ -15,6 +15,7 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
@@ -142,8 +143,12 @@ TEST_P(DialogPictureTest, EverySpeakersLongestLineFitsThePanelInFourLanguages) {
             ASSERT_TRUE(panel->SetDialog(p.part));
             for (int32_t n = 1; n < p.line; ++n)
                 panel->NextButton();
-            // Past the fade-in.
-            runner.RunFrames(h.world(), 24);
+            // Past the fade-in (0.3 s of game time, hurried: each drawn frame costs).
+            ew::Time::SetTimeScale(8.0f);
+            runner.RunFrames(h.world(), 4);
+            ew::Time::SetTimeScale(1.0f);
+            runner.RunFrames(h.world(), 1);
+            EXPECT_FLOAT_EQ(panel->alpha(), 1.0f);
             EXPECT_EQ(panel->shownSpeaker(), speaker);
             EXPECT_EQ(panel->_dialogText->text(), *DialogLines::Text(key, language));
             ew::Image shot;
