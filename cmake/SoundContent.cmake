@@ -4,7 +4,6 @@
 #   audio/effects/sound-NN.ogg   48 effects from assets/audio/effects/effects.sfx
 #   audio/music/music-N.ogg      5 looping tracks from assets/audio/music/music-N.abc
 #   audio/voices/en|ru/KEY.ogg   the dialog lines of assets/text/localization.txt
-#                                and the sample lines of assets/audio/voices/
 # under ${EW_GENERATED_ASSET_DIR}. Each output is cached by a hash of its
 # sources and tools in .cache/audio/ at the repository's root, so the other
 # build trees (and a rebuild after a clean) copy instead of rendering again.
@@ -77,9 +76,8 @@ endforeach()
 # whole folder and a stamp. The game's text table may not exist yet; when it
 # appears (or goes), the configuration runs again and picks it up.
 set(ew_voice_config ${EW_SOUND_SOURCE}/voices/voices.cfg)
-set(ew_voice_samples ${EW_SOUND_SOURCE}/voices/sample-lines.txt)
 set(ew_text_table ${PROJECT_SOURCE_DIR}/assets/text/localization.txt)
-set(ew_voice_depends ${ew_voice_config} ${ew_voice_samples} ${EW_SOUND_TOOLS}/voices.py ${EW_SOUND_TOOLS}/audiolib.py)
+set(ew_voice_depends ${ew_voice_config} ${EW_SOUND_TOOLS}/voices.py ${EW_SOUND_TOOLS}/audiolib.py)
 if(EXISTS ${ew_text_table})
     list(APPEND ew_voice_depends ${ew_text_table})
 endif()
@@ -91,7 +89,7 @@ endif()
 set(ew_voice_stamp ${CMAKE_BINARY_DIR}/sound-voices.stamp)
 add_custom_command(OUTPUT ${ew_voice_stamp}
     COMMAND ${ew_sound_run} ${EW_SOUND_TOOLS}/voices.py --config ${ew_voice_config} --out ${EW_SOUND_OUT}/voices
-            --stamp ${ew_voice_stamp} --samples ${ew_voice_samples} ${ew_text_table}
+            --stamp ${ew_voice_stamp} ${ew_text_table}
     DEPENDS ${ew_voice_depends}
     COMMENT "Voice lines (English and Russian)" VERBATIM)
 list(APPEND ew_sound_outputs ${ew_voice_stamp})

@@ -49,5 +49,17 @@ add_custom_command(OUTPUT ${EW_PICTURE_OUTPUTS}
     COMMENT "Rasterising the training cards' pictures"
     VERBATIM)
 
-add_custom_target(ew_ui_assets ALL DEPENDS ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS})
-set(EW_UI_ASSET_FILES ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS})
+# The dialog panel's own atlas: the speakers' portraits and the panel's marks
+# (loaded when the panel is, so the other screens do not carry it).
+file(GLOB_RECURSE EW_DIALOG_SVGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/ui/dialog/*.svg)
+set(EW_DIALOG_ATLAS_OUTPUTS ${EW_ATLAS_DIR}/dialog@1x.png ${EW_ATLAS_DIR}/dialog@2x.png ${EW_ATLAS_DIR}/dialog.atlas)
+add_custom_command(OUTPUT ${EW_DIALOG_ATLAS_OUTPUTS}
+    COMMAND ${EW_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tools/ui/pack-atlas.py --name dialog
+            --manifest ${PROJECT_SOURCE_DIR}/assets/ui/dialog/atlas.txt --out ${EW_ATLAS_DIR} --cache ${EW_UI_CACHE}/atlas
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/ui/pack-atlas.py ${PROJECT_SOURCE_DIR}/assets/ui/dialog/atlas.txt ${EW_DIALOG_SVGS}
+    COMMENT "Packing the dialog panel's portraits into atlases at 1x and 2x"
+    VERBATIM)
+
+add_custom_target(ew_ui_assets ALL DEPENDS ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS}
+    ${EW_DIALOG_ATLAS_OUTPUTS})
+set(EW_UI_ASSET_FILES ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS} ${EW_DIALOG_ATLAS_OUTPUTS})

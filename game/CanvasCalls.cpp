@@ -29,6 +29,21 @@ bool CanvasCalls::SetDialog(int32_t number) {
 void CanvasCalls::SetInterfaceVisible() {
     if (listener_) listener_->SetInterfaceVisible();
 }
+void CanvasCalls::SetInterfaceVisibleAllWorlds() {
+    if (listener_) listener_->SetInterfaceVisibleAllWorlds();
+}
+void CanvasCalls::PlayVoice(const std::string& name, float volume) {
+    if (listener_) listener_->PlayVoice(name, volume);
+}
+void CanvasCalls::DeleteVoices() {
+    if (listener_) listener_->DeleteVoices();
+}
+void CanvasCalls::MuteAllSoundForDialog() {
+    if (listener_) listener_->MuteAllSoundForDialog();
+}
+void CanvasCalls::NormalizeAllSoundForDialog() {
+    if (listener_) listener_->NormalizeAllSoundForDialog();
+}
 void CanvasCalls::ChangeVoices() {
     if (listener_) listener_->ChangeVoices();
 }

@@ -46,6 +46,15 @@ public:
     static bool SetDialog(int32_t number);
     // Shows the level display after an opening.
     static void SetInterfaceVisible();
+    // Shows the hub's display (a dialog in the hub is over).
+    static void SetInterfaceVisibleAllWorlds();
+    // The dialog panel's sound: a line's voice clip (named by its text key;
+    // a name without a clip plays nothing), the playing voice stopped, and
+    // music and effects lowered while a dialog runs and restored after it.
+    static void PlayVoice(const std::string& name, float volume);
+    static void DeleteVoices();
+    static void MuteAllSoundForDialog();
+    static void NormalizeAllSoundForDialog();
     // The voices follow a change of language.
     static void ChangeVoices();
     static void AmuletChangeColor(bool rotateRight, const ew::Color& oldColor);

@@ -1,6 +1,6 @@
 #pragma once
-// CanvasListener: everything the board and the hero ask of the canvas (its
-// sounds, the level display's amulet, orb hint and cookie counter, restarts,
+// CanvasListener: everything the board, the hero and the dialog panel ask of
+// the canvas (its sounds and voices, the level display's amulet, orb hint and cookie counter, restarts,
 // the level-end panel, the world maps and the gallery), as one
 // interface. CanvasCalls forwards each request to the installed listener; a
 // test installs a recorder to see what a level would have played and shown
@@ -35,6 +35,14 @@ public:
     virtual bool SetDialog(int32_t /*number*/) { return false; }
     // Shows the level display after an opening.
     virtual void SetInterfaceVisible() {}
+    // Shows the hub's display.
+    virtual void SetInterfaceVisibleAllWorlds() {}
+    // The dialog panel's sound: a line's voice, stopping it, and music and
+    // effects lowered for the dialog and restored after it.
+    virtual void PlayVoice(const std::string& /*name*/, float /*volume*/) {}
+    virtual void DeleteVoices() {}
+    virtual void MuteAllSoundForDialog() {}
+    virtual void NormalizeAllSoundForDialog() {}
     // The voices follow a change of language.
     virtual void ChangeVoices() {}
 

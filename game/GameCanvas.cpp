@@ -17,6 +17,7 @@
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
 #include "localization/Localize.h"
+#include "ui/DialogPanelScript.h"
 
 namespace {
 
@@ -317,11 +318,28 @@ void GameCanvas::MuteAllSoundForDialog() {
 }
 
 void GameCanvas::NormalizeAllSoundForDialog() {
+    // Effects come back to full even when a muting effect that ended during
+    // the dialog has restored the music (and cleared the shared flag) already.
+    _soundVolume = 1.0f;
     ew::AudioSource* background = GameSoundBackground.get();
     if (!_misicMuted || !background) return;
     _misicMuted = false;
-    _soundVolume = 1.0f;
     background->volume = _musicVolume;
+}
+
+// --- Dialogs --------------------------------------------------------------------
+
+bool GameCanvas::SetDialog(int32_t localizeNum) {
+    ew::GameObject* panelObject = DialogPanel.get();
+    DialogPanelScript* panel = panelObject ? panelObject->GetComponent<DialogPanelScript>() : nullptr;
+    if (!panel) {
+        static bool warned = false;
+        if (!warned) ew::Log::Error("GameCanvas: no dialog panel; dialog ", localizeNum, " does not open");
+        warned = true;
+        return false;
+    }
+    GameManager::GameState = States::Dialog;
+    return panel->SetDialog(localizeNum);
 }
 
 void GameCanvas::SetMusicVolume(float volume) {

@@ -110,6 +110,10 @@ public:
     std::string VoicesEnFolder = "audio/voices/en";
     std::string VoicesRuFolder = "audio/voices/ru";
 
+    // --- The interface: scene values ---
+    // The dialog panel (a DialogPanelScript on it), hidden until a dialog runs.
+    ew::Ref<ew::GameObject> DialogPanel;
+
     // --- Sound: the clips, filled at creation ---
     std::vector<std::shared_ptr<ew::AudioClip>> Music;   // by MUSIC_ number
     std::vector<std::shared_ptr<ew::AudioClip>> Sounds;  // by SOUND_ number
@@ -128,7 +132,6 @@ public:
     ew::Ref<Localize> LoadingTip;           // its tip: LOADING_TIP_1, _2, ... in turn
     ew::Ref<ew::GameObject> MainMenu;       // the main menu's root (none yet)
     ew::Ref<ew::GameObject> Interface;      // the level display (a LevelDisplay on it)
-    ew::Ref<ew::GameObject> DialogPanel;    // none yet
     ew::Ref<ew::GameObject> CreditsPanel;   // none yet
     ew::Ref<ew::GameObject> Map1, Map2, Map3, Map4;
     std::vector<ew::Ref<ew::GameObject>> MapNormalMode, MapHardcoreMode;
@@ -256,10 +259,10 @@ public:
     void DeleteLoopedSounds() override;
 
     // --- Voices ---
-    void PlayVoice(const std::string& name, float volume);
+    void PlayVoice(const std::string& name, float volume) override;
     ew::Routine AddVoice(std::string name, float volume);
     // Destroys one source of GameVoice, if it has any.
-    void DeleteVoices();
+    void DeleteVoices() override;
     // allVoices for GameManager::Language ("ru_RU": the Russian set).
     void ChangeVoices() override;
 
@@ -267,8 +270,8 @@ public:
     void NextSong(int32_t num, float volume);
     void MuteMusic(bool full);
     void NormalizeMusic();
-    void MuteAllSoundForDialog();
-    void NormalizeAllSoundForDialog();
+    void MuteAllSoundForDialog() override;
+    void NormalizeAllSoundForDialog() override;
     // The settings' music slider: the volume and the playing track with it.
     void SetMusicVolume(float volume);
 

@@ -418,13 +418,6 @@ ew::Routine GameCanvas::InterfaceVisible(bool restarted) {
     _interfaceRoutine = {};
 }
 
-bool GameCanvas::SetDialog(int32_t /*localizeNum*/) {
-    // The dialog panel is the dialogs' (a later part of the game). Without
-    // it no dialog opens and the state is left alone, so a character that
-    // asked (the fox) goes on as it would without a canvas.
-    return false;
-}
-
 // --- The cover ----------------------------------------------------------------------------
 
 void GameCanvas::SetCover(bool shown, float alpha) {

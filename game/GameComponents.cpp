@@ -24,6 +24,8 @@
 #include "localization/LangSystem.h"
 #include "localization/Localize.h"
 #include "progress/SaveLoadScript.h"
+#include "ui/DialogPanelScript.h"
+#include "ui/DialogTrigger.h"
 #include "ui/HintFirefly.h"
 #include "ui/InterfaceScript.h"
 #include "ui/LevelEndScript.h"
@@ -80,6 +82,9 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     // The tutorial: the training panel and its cards.
     registry.Register<TrainingPanel>("TrainingPanel");
     registry.Register<TrainingObject>("TrainingObject");
+    // The dialog panel and the zones that start dialogs.
+    registry.Register<DialogPanelScript>("DialogPanelScript");
+    registry.Register<DialogTrigger>("DialogTrigger");
 
     // Languages: the canvas's language system and the localised texts.
     registry.Register<LangSystem>("LangSystem");

@@ -39,6 +39,7 @@
 #include "hero/HeroMoveRules.h"
 #include "hero/LanternColors.h"
 #include "progress/SaveLoadScript.h"
+#include "ui/DialogTrigger.h"
 
 namespace {
 
@@ -746,9 +747,8 @@ bool Controller::CellTriggerEnter(ew::Collider& other) {
     return false;
 }
 
-void Controller::DialogTriggerEntered(ew::GameObject& /*trigger*/) {
-    // The dialogs are not in the game yet; their trigger will start its
-    // dialog from here (SetDialog) once they are.
+void Controller::DialogTriggerEntered(ew::GameObject& trigger) {
+    if (DialogTrigger* zone = trigger.GetComponent<DialogTrigger>()) zone->SetDialog();
 }
 
 void Controller::CellTriggerExit(ew::Collider& other) {

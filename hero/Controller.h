@@ -30,7 +30,7 @@
 // so chains of ice, oil strips and lines of walkways carry the hero on.
 // CellTriggerEnter/Exit() answer the trigger volume's contacts: gate and
 // entry-gate switches, walkway switches, death volumes (a restart through the
-// canvas), dialog triggers (DialogTriggerEntered, the dialog work's hook) and
+// canvas), dialog triggers (DialogTriggerEntered starts their dialog) and
 // mirror cubes, which turn when the hero leaves them. Cookies, melting cells
 // and the finish cell watch the hero themselves; UpdateCookies() counts a
 // cookie and opens the exit grid after the last one.
@@ -139,8 +139,8 @@ public:
     // floors (switches, death volumes, dialog triggers, mirror cubes).
     bool CellTriggerEnter(ew::Collider& other);
     void CellTriggerExit(ew::Collider& other);
-    // The dialog work's hook: the hero walked into a dialog trigger while the
-    // canvas is there. It will start the trigger's dialog; until then nothing.
+    // The hero walked into a dialog trigger while the canvas is there: the
+    // trigger starts its dialog (DialogTrigger::SetDialog).
     void DialogTriggerEntered(ew::GameObject& trigger);
     // One cookie more (a cookie's or a snail's): the counter, and the exit
     // grid opens once all the level's cookies are taken, and only then.

@@ -32,6 +32,8 @@
 //   --panel SamplePanel               an interface prefab over the view (to look at it)
 //   --film opening [--film-at 12]     plays a film (assets/films/NAME.film), from 12 s in
 //   --language jp_JP                  the language of texts and film titles (a text-table code)
+//   --place W-L                       plays the level as level L of world W (its dialogs, its
+//                                     music); 0-0 is the hub, e.g. --level test-dialog-hub --place 0-0
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -124,6 +126,7 @@ struct Options {
     std::string film;
     float filmAt = 0.0f;
     std::string language;
+    int placeWorld = -1, placeLevel = -1;  // below 0: the place the level's name gives
     float modelYaw = -35.0f;
     bool demo = false;
     int frames = -1;
@@ -146,7 +149,7 @@ constexpr const char* kUsage =
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
     "                 [--film NAME [--film-at SECONDS]] [--language CODE]\n"
     "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n"
-    "                 [--help]   (emberwick --help says what each option does)\n";
+    "                 [--place W-L] [--help]   (emberwick --help says what each option does)\n";
 
 // The most frames a run may be asked for: 46 hours at 60 frames a second.
 constexpr long long kMaxFrames = 10000000;
@@ -179,6 +182,20 @@ std::string Real(const char* value, double min, double max, float& out) {
     std::string problem = ew::StrictNumber::ParseFloat(value, min, max, v);
     if (problem.empty()) out = static_cast<float>(v);
     return problem;
+}
+
+// --place W-L: world 0 to 4 and level 0 to 20 (0-0 the hub).
+std::string PlaceOption(const char* value, Options& o) {
+    const std::string place = value;
+    const std::size_t dash = place.find('-');
+    if (dash == std::string::npos) return "takes W-L (0-0 the hub, 1-1 ... 4-20)";
+    long long world = 0, level = 0;
+    std::string problem = ew::StrictNumber::ParseInt(place.substr(0, dash), 0, 4, world);
+    if (problem.empty()) problem = ew::StrictNumber::ParseInt(place.substr(dash + 1), 0, 20, level);
+    if (!problem.empty()) return problem;
+    o.placeWorld = static_cast<int>(world);
+    o.placeLevel = static_cast<int>(level);
+    return {};
 }
 
 const OptionSpec kOptions[] = {
@@ -232,6 +249,8 @@ const OptionSpec kOptions[] = {
      [](Options& o, const char* v) { return Real(v, 0.0, 600.0, o.filmAt); }},
     {"--language", "CODE", "the language of texts and film titles (a text-table code, e.g. de_DE)",
      [](Options& o, const char* v) { return o.language = v, std::string(); }},
+    {"--place", "W-L", "play the level as level L of world W (its dialogs, its music); 0-0 is the hub",
+     [](Options& o, const char* v) { return PlaceOption(v, o); }},
     {"--help", nullptr, "this list", [](Options& o, const char*) { return o.help = true, std::string(); }},
 };
 
@@ -578,6 +597,13 @@ int main(int argc, char** argv) {
         const std::string level = options.level.empty() ? start.FirstTestLevel() : options.level;
         if (!level.empty()) {
             levelOpen = start.OpenLevel(level);
+            // Played as another place: the level wakes after the first frame, so it sees this.
+            if (levelOpen && options.placeWorld >= 0) {
+                GameManager::ActiveWorld = options.placeWorld;
+                GameManager::ActiveLevel = options.placeLevel;
+                if (GameCanvas* canvas = start.canvas())
+                    canvas->SelectLevelTrack(options.placeWorld, options.placeLevel);
+            }
             if (!levelOpen) {
                 std::fprintf(stderr,
                              "emberwick: level '%s' did not load (see the error above); showing the demo\n",

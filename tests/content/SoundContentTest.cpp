@@ -216,9 +216,8 @@ TEST(Voices, EveryLineIsSpokenInBothLanguagesAndNothingElse) {
         }
     };
     collect(std::string(EW_SOURCE_DIR) + "/assets/text/localization.txt", true);
-    collect(std::string(EW_SOURCE_DIR) + "/assets/audio/voices/sample-lines.txt", false);
-    ASSERT_GE(expected["en"].size(), 20u) << "the sample lines at least";
-    ASSERT_GE(expected["ru"].size(), 20u);
+    ASSERT_GE(expected["en"].size(), 40u) << "the story's lines";
+    ASSERT_GE(expected["ru"].size(), 40u);
 
     for (const std::string folder : {"en", "ru"}) {
         std::set<std::string> found;

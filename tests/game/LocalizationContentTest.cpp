@@ -146,7 +146,7 @@ TEST_F(LocalizationContent, KeysTheCodeBuildsHaveTheirShape) {
             ++dialogs;
             EXPECT_TRUE(std::regex_match(key, dialog)) << key;
             ASSERT_NE(hero, texts.end()) << key << " names no speaker";
-            // 0 to 3 have a portrait; 4 is the archive keeper, who speaks without one.
+            // 0 raccoon, 1 snail, 2 fox, 3 angler, 4 the archive keeper: each has a portrait.
             EXPECT_TRUE(hero->second.size() == 1 && hero->second[0] >= '0' && hero->second[0] <= '4') << key;
         } else {
             EXPECT_EQ(hero, texts.end()) << key << " is no dialog line";

@@ -6,10 +6,12 @@ voice per character, into audio/voices/en/<KEY>.ogg and audio/voices/ru/<KEY>.og
 
 Each TABLE is a text table in the game's format (rows split by "|", TAB
 columns, header rows keyed "LocalizeString"; see localization/). From the
-game's table every key that begins with "DIALOG_" is spoken; from any other
-table (the sample lines under assets/audio/voices/) every key is. A missing
+game's table every key that begins with "DIALOG_" is spoken; from a table
+given with --samples (trial lines for tuning a voice) every key is. A missing
 table is skipped, so the pipeline runs before the game's table exists.
-The speaker is the line's "DialogHero" number; the voices are in voices.cfg.
+The speaker is the line's "DialogHero" number; the voices are in voices.cfg,
+with the words espeak-ng cannot read as written ("say" lines: an
+interjection such as "Brr" spoken through espeak-ng's [[phoneme]] input).
 
 A line is spoken by espeak-ng, then coloured by sox (pitch and formant
 shift, a warm low shelf, softened highs, a touch of room, for the snail a
@@ -24,6 +26,7 @@ missing program: a message naming the file or the Debian package.
 
 import concurrent.futures
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -96,15 +99,22 @@ VOICE_FIELDS = ["name", "en_voice", "ru_voice", "pitch", "range", "speed", "gap"
 
 
 def read_voices(path):
+    """speaker -> voice settings, and lang -> [(written, spoken)] from the "say" lines."""
     try:
         with open(path, encoding="utf-8") as f:
             lines = f.read().splitlines()
     except OSError as err:
         raise audiolib.PipelineError(f"{path}: cannot read the voice settings ({err})")
     voices = {}
+    sayings = {lang: [] for lang in LANGUAGES}
     for number, raw in enumerate(lines, 1):
         line = raw.split("#", 1)[0].split()
         if not line:
+            continue
+        if line[0] == "say":
+            if len(line) != 4 or line[1] not in LANGUAGES:
+                raise audiolib.PipelineError(f"{path}:{number}: expected 'say <en|ru> <as written> <as spoken>'")
+            sayings[line[1]].append((line[2], line[3]))
             continue
         if len(line) != len(VOICE_FIELDS) + 1:
             raise audiolib.PipelineError(f"{path}:{number}: expected {len(VOICE_FIELDS) + 1} fields")
@@ -118,7 +128,14 @@ def read_voices(path):
         voices[speaker] = voice
     if FALLBACK_SPEAKER not in voices:
         raise audiolib.PipelineError(f"{path}: the keeper's voice ({FALLBACK_SPEAKER}) is missing")
-    return voices
+    return voices, sayings
+
+
+def as_spoken(text, sayings):
+    """The text with the words espeak-ng cannot read as written replaced (whole words only)."""
+    for written, spoken in sayings:
+        text = re.sub(rf"(?<!\w){re.escape(written)}(?!\w)", spoken, text)
+    return text
 
 
 def espeak_args(voice, lang, text, wav):
@@ -188,7 +205,7 @@ def main(argv):
     try:
         espeak = audiolib.require_program("espeak-ng", "espeak-ng")
         sox = audiolib.require_program("sox", "sox")
-        voices = read_voices(config)
+        voices, sayings = read_voices(config)
         lines = dialog_lines(tables)
         jobs, wanted = [], {lang: set() for lang in LANGUAGES}
         for key, (speaker, texts) in sorted(lines.items()):
@@ -201,7 +218,7 @@ def main(argv):
                     continue
                 path = os.path.join(out_dir, lang, key + ".ogg")
                 wanted[lang].add(key + ".ogg")
-                jobs.append((voices[speaker], lang, text, path))
+                jobs.append((voices[speaker], lang, as_spoken(text, sayings[lang]), path))
         for lang in LANGUAGES:
             os.makedirs(os.path.join(out_dir, lang), exist_ok=True)
         workers = max(1, min(4, os.cpu_count() or 1))

@@ -4,13 +4,16 @@
     pack-atlas.py --manifest assets/ui/atlas.txt --out DIR --cache DIR
 
 Reads the manifest (lines "sprite <name> <svg> <width> <height> [border l b r
-t] [rotate deg] [mirror]", paths relative to the manifest), lays the sprites
+t] [rotate deg] [mirror] [face <id>]", paths relative to the manifest), lays the sprites
 on shelves with a gap between them, writes one SVG that holds them all (each
 source nested in its place, its ids made unique) and has rsvg-convert
 rasterise it at 1x and 2x, then pngquant turns each page into a palette
 picture (kept in full colour where that would show). Writes <atlas>@1x.png, <atlas>@2x.png and
 <atlas>.atlas (the description engine/ui/SpriteAtlas.h reads) to DIR.
-Results are kept in the cache folder by a hash of the inputs.
+Results are kept in the cache folder by a hash of the inputs. A source may
+draw several variants of one picture (a portrait's expressions) as groups
+with ids "face-<id>"; "face <id>" keeps that group (shown even if the source
+hides it) and drops the other face groups, so each variant is one sprite.
 
 Exits with "file:line: problem" on a malformed manifest line or an SVG that
 does not parse, and with rsvg-convert's message when it fails.
@@ -58,8 +61,11 @@ def parse_manifest(path):
                 elif rest[0] == "mirror":
                     sprite["mirror"] = True
                     rest = rest[1:]
+                elif rest[0] == "face" and len(rest) >= 2:
+                    sprite["face"] = rest[1]
+                    rest = rest[2:]
                 else:
-                    sys.exit(f"{where}: unknown '{rest[0]}' (border, rotate or mirror)")
+                    sys.exit(f"{where}: unknown '{rest[0]}' (border, rotate, mirror or face)")
             if name in seen:
                 sys.exit(f"{where}: sprite '{name}' is given twice")
             seen.add(name)
@@ -81,6 +87,27 @@ def shelf_pack(sprites):
     return ATLAS_WIDTH, (height + 3) // 4 * 4
 
 
+def keep_face(root, sprite, path):
+    """Keeps the group "face-<id>" of the sprite (shown) and drops the other faces."""
+    wanted = "face-" + sprite["face"]
+    found = False
+    for parent in root.iter():
+        for child in list(parent):
+            element_id = child.get("id", "")
+            if not element_id.startswith("face-"):
+                continue
+            if element_id == wanted:
+                found = True
+                child.attrib.pop("display", None)
+                style = child.get("style")
+                if style:
+                    child.set("style", ";".join(p for p in style.split(";") if p.split(":")[0].strip() != "display"))
+            else:
+                parent.remove(child)
+    if not found:
+        sys.exit(f"{sprite['where']}: {path} has no group id=\"{wanted}\"")
+
+
 def nested_svg(sprite, source_dir, index):
     path = os.path.join(source_dir, sprite["svg"])
     try:
@@ -88,6 +115,8 @@ def nested_svg(sprite, source_dir, index):
         root = ET.fromstring(text)
     except (OSError, ET.ParseError) as e:
         sys.exit(f"{sprite['where']}: {path}: {e}")
+    if sprite.get("face"):
+        keep_face(root, sprite, path)
     view = root.get("viewBox") or f"0 0 {root.get('width')} {root.get('height')}"
     inner = "".join(ET.tostring(child, encoding="unicode") for child in root)
     # Each source's ids (gradients, clip paths) get the sprite's prefix.
