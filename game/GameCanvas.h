@@ -187,7 +187,7 @@ public:
     void MapButton();
     void StartAllWorlds();
     void SetHardMode();
-    void SetInterfaceVisibleAllWorlds();
+    void SetInterfaceVisibleAllWorlds() override;
     void SetKeysCount();
 
     // --- The board's calls (CanvasListener) ---
