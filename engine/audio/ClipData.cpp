@@ -27,10 +27,13 @@ std::shared_ptr<const ClipData> ClipData::FromSamples(int sampleRate, int channe
 }
 
 std::shared_ptr<const ClipData> ClipData::FromVorbis(std::vector<unsigned char> encoded, int sampleRate,
-                                                     int channels, std::int64_t frames) {
+                                                     int channels, std::int64_t frames,
+                                                     std::size_t decoderBytes) {
     if (!ValidFormat(sampleRate, channels) || encoded.empty() || frames < 0) return nullptr;
-    return std::make_shared<const ClipData>(sampleRate, channels, frames, std::vector<float>{},
-                                            std::move(encoded));
+    auto data =
+        std::make_shared<ClipData>(sampleRate, channels, frames, std::vector<float>{}, std::move(encoded));
+    data->decoderBytes_ = decoderBytes;
+    return data;
 }
 
 std::unique_ptr<ClipReader> ClipData::OpenReader() const {

@@ -14,6 +14,7 @@
 // is not a whole number of frames; files are checked by ClipFile first.
 // OpenReader gives nullptr when the stream cannot be opened.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,8 +30,11 @@ public:
 
     static std::shared_ptr<const ClipData> FromSamples(int sampleRate, int channels,
                                                        std::vector<float> interleaved);
+    // `decoderBytes`: the decoder memory VorbisStream::Probe measured when it
+    // accepted these bytes; with 0 each stream checks the bytes itself first.
     static std::shared_ptr<const ClipData> FromVorbis(std::vector<unsigned char> encoded, int sampleRate,
-                                                      int channels, std::int64_t frames);
+                                                      int channels, std::int64_t frames,
+                                                      std::size_t decoderBytes = 0);
 
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
@@ -42,6 +46,7 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     // Streamed clips: the Ogg Vorbis file's bytes.
     const std::vector<unsigned char>& encoded() const { return encoded_; }
+    std::size_t decoderBytes() const { return decoderBytes_; }
 
     std::unique_ptr<ClipReader> OpenReader() const;
 
@@ -56,6 +61,7 @@ private:
     std::int64_t frames_;
     std::vector<float> samples_;
     std::vector<unsigned char> encoded_;
+    std::size_t decoderBytes_ = 0;
 };
 
 }  // namespace ew

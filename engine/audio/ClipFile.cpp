@@ -44,7 +44,8 @@ ClipLoadResult ClipFile::Parse(std::vector<unsigned char> bytes, ClipLoad mode, 
         if (mode == ClipLoad::Stream) {
             if (!VorbisStream::Probe(bytes.data(), bytes.size(), info, problem))
                 return Failure(name, problem);
-            result.data = ClipData::FromVorbis(std::move(bytes), info.sampleRate, info.channels, info.frames);
+            result.data = ClipData::FromVorbis(std::move(bytes), info.sampleRate, info.channels, info.frames,
+                                               info.decoderBytes);
         } else {
             std::vector<float> samples;
             if (!VorbisStream::DecodeAll(bytes.data(), bytes.size(), info, samples, problem))

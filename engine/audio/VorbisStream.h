@@ -9,9 +9,16 @@
 //   std::string error;
 //   if (!ew::VorbisStream::Probe(bytes.data(), bytes.size(), info, error)) ...
 //
-// Bad input: a file that is not Ogg Vorbis, is cut short or has more than two
-// channels gives false and an error text (without the file name: the caller
-// adds it). A stream that breaks part-way through reads as ended there.
+// Before the decoder sees a byte, our own checks read the file: every Ogg page
+// (OggPages: structure, sequence, checksums) and the three Vorbis headers
+// (VorbisHeaders). The decoder then runs in memory of its own (a buffer sized
+// from the headers, grown while it runs short, at most 16 MiB), so it never
+// frees anything itself.
+//
+// Bad input: a file that fails those checks, is not Ogg Vorbis, is cut short
+// or has more than two channels gives false and an error text naming the
+// fault (without the file name: the caller adds it), e.g. "page 3: checksum
+// mismatch". A stream that breaks part-way through reads as ended there.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +29,6 @@
 #include "engine/audio/ClipData.h"
 #include "engine/audio/ClipReader.h"
 
-struct stb_vorbis;
-
 namespace ew {
 
 class VorbisStream final : public ClipReader {
@@ -32,6 +37,8 @@ public:
         int sampleRate = 0;
         int channels = 0;
         std::int64_t frames = 0;
+        // The memory a decoder of this file needs (streams opened later start there).
+        std::size_t decoderBytes = 0;
     };
 
     static bool Probe(const unsigned char* bytes, std::size_t size, Info& info, std::string& error);
@@ -45,12 +52,15 @@ public:
     VorbisStream& operator=(const VorbisStream&) = delete;
 
     bool ok() const { return decoder_ != nullptr; }
+    // The memory the decoder was given (0 when it could not be opened).
+    std::size_t decoderBytes() const;
     int Read(float* stereo, int frames) override;
     void Rewind() override;
 
 private:
     std::shared_ptr<const ClipData> data_;
-    stb_vorbis* decoder_ = nullptr;
+    struct Decoder;
+    std::unique_ptr<Decoder> decoder_;
     std::vector<float> mono_;  // a mono file's chunk, before it goes to both sides
 };
 

@@ -249,7 +249,7 @@ TEST(AudioFiles, BrokenFilesAreRefusedWithTheFileAndTheProblem) {
         {Wav(2, 1, 48000, 4, pcm), "an encoding other than"},
         {Wav(1, 6, 48000, 16, std::vector<unsigned char>(12)), "6 channels"},
         {Wav(1, 1, 1000, 16, pcm), "a sample rate of 1000 Hz"},
-        {{'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0}, "not an Ogg file"},
+        {{'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0}, "page 1: cut short"},
     };
     for (const auto& c : cases) {
         ew::ClipLoadResult r = ew::ClipFile::Parse(c.bytes, ew::ClipLoad::Decode, "bad.wav");
