@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,6 +35,16 @@ std::vector<std::size_t> PageStarts(const std::vector<unsigned char>& bytes) {
         at += ew::OggCrc::kHeaderBytes + segments + body;
     }
     return starts;
+}
+
+// Where the setup header begins: on the second page, after the comment header.
+std::size_t SetupStart(const std::vector<unsigned char>& bytes, std::size_t page) {
+    const std::size_t segments = bytes[page + 26];
+    std::size_t at = page + ew::OggCrc::kHeaderBytes + segments;
+    std::size_t s = 0;
+    for (; s < segments && bytes[page + ew::OggCrc::kHeaderBytes + s] == 255; ++s)
+        at += 255;
+    return at + bytes[page + ew::OggCrc::kHeaderBytes + s];
 }
 
 }  // namespace
@@ -69,6 +80,12 @@ TEST(OggCheck, DamagedFilesAreRefusedNamingThePageOrHeader) {
     damaged(
         "a page left out", "sequence number", [&](auto& b) { b[second + 18] += 1; }, true);
     // The identification header's channel count (byte 11 of its packet).
+    // A codebook of no dimensions: the decoder would divide by zero.
+    const std::size_t setup = SetupStart(clip, second);
+    ASSERT_EQ(clip[setup], 5);
+    damaged(
+        "a codebook without dimensions", "the setup header: codebook 1 has no dimensions",
+        [&](auto& b) { b[setup + 11] = b[setup + 12] = 0; }, true);
     damaged(
         "nine channels", "the identification header: 9 channels", [&](auto& b) { b[28 + 11] = 9; }, true);
 
@@ -104,4 +121,16 @@ TEST(OggCheck, AnIntactClipStreamsWhatItDecodesTo) {
     for (std::int64_t i = 0; i < frames; i += 97) {
         ASSERT_FLOAT_EQ(a[static_cast<std::size_t>(i) * 2], decoded[static_cast<std::size_t>(i)]) << i;
     }
+}
+
+TEST(OggCheck, EverySoundOfTheGamePassesTheChecks) {
+    const std::filesystem::path root = std::filesystem::path(EW_GENERATED_ASSET_DIR) / "audio";
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".ogg") continue;
+        ++files;
+        const ew::ClipLoadResult r = ew::ClipFile::Load(entry.path().string(), ew::ClipLoad::Stream);
+        EXPECT_TRUE(r) << r.error;
+    }
+    EXPECT_GT(files, 50);
 }
