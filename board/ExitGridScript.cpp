@@ -24,6 +24,9 @@ void ExitGridScript::FixedUpdate() {
 }
 
 void ExitGridScript::CloseAndStop() {
-    if (_grid) _grid->ChangeState(false);
+    // ChangeState toggles: a grid the level placed shut (a cookie level
+    // without an opening fox run) must stay shut on a restart, not open
+    // and let the raccoon past its cookies.
+    if (_grid && _grid->state == GridScript::GateState::Opened) _grid->ChangeState(false);
     SetEnabled(false);
 }

@@ -226,13 +226,19 @@ TEST(GateTest, ExitGridClosesOnRequestAndOpensForTheCookies) {
     EXPECT_EQ(b.sounds.Count(GameManager::SOUND_DOOR_OPENS), 1);
 }
 
-TEST(GateTest, ExitGridClosesAsSoonAsARestartedLevelIsCreated) {
-    BoardFixture b;
-    GameManager::LevelRestarted = true;
-    b.Load("place ExitGrid @g 0 0 0\n");
-    b.h.Step();
-    EXPECT_EQ(b.h.Get<GridScript>("g")->state, GateState::Closed);
-    EXPECT_FALSE(b.h.Get<ExitGridScript>("g")->enabled());
+TEST(GateTest, ExitGridIsShutAsSoonAsARestartedLevelIsCreated) {
+    // Placed open (it waits for a fox run) or placed shut (a cookie level
+    // without one): after a restart both stand closed until the cookies.
+    for (const char* placed : {"", " state=Closed"}) {
+        BoardFixture b;
+        GameManager::LevelRestarted = true;
+        b.Load(std::string("place ExitGrid @g 0 0 0") + placed + "\n");
+        b.h.Step();
+        EXPECT_EQ(b.h.Get<GridScript>("g")->state, GateState::Closed) << "placed" << placed;
+        EXPECT_FALSE(b.h.Get<ExitGridScript>("g")->enabled());
+        b.Fixed(30);
+        EXPECT_GE(b.h.Get<GridScript>("g")->height(), 1.0f) << "placed" << placed;
+    }
 }
 
 // The recorder standing in for the canvas has no sources, so each pit's

@@ -69,7 +69,9 @@ TEST(LevelCheck, HardcoreLimitsComeFromTheCanvasOnceItHasThem) {
     EXPECT_EQ(LevelCheck::HardcoreLimit(root.string(), 1, 2), -1) << "no canvas yet: the check waits";
     {
         std::ofstream canvas(root / "prefabs" / "GameCanvas.prefab");
-        canvas << "object GameCanvas\n    component GameCanvas\n        Map1Time [30, 45, 20]\n"
+        canvas << "# Map1Time ... Map4Time: the hardcore limits\n"
+                  "object GameCanvas\n    component GameCanvas\n        Levels [\"a\", \"b\"]\n"
+                  "        Map1Time [30, 45, 20]\n"
                   "        Map2Time [60 61 62]\n";
     }
     EXPECT_EQ(LevelCheck::HardcoreLimit(root.string(), 1, 2), 45);

@@ -138,9 +138,18 @@ int LevelCheck::HardcoreLimit(const std::string& assets, int world, int level) {
     const std::string text = ReadText(assets + "/prefabs/GameCanvas.prefab", found);
     if (!found) return -1;
     const std::string field = "Map" + std::to_string(world) + "Time";
+    // The field's own line: only blanks before the name, and not a longer
+    // name; a mention in the prefab's comments does not count.
+    const auto isFieldLine = [&](std::size_t at) {
+        if (at + field.size() < text.size() &&
+            std::isalnum(static_cast<unsigned char>(text[at + field.size()])))
+            return false;
+        for (std::size_t i = at; i > 0 && text[i - 1] != '\n'; --i)
+            if (text[i - 1] != ' ' && text[i - 1] != '\t') return false;
+        return true;
+    };
     std::size_t at = text.find(field);
-    while (at != std::string::npos && at + field.size() < text.size() &&
-           std::isalnum(static_cast<unsigned char>(text[at + field.size()])))
+    while (at != std::string::npos && !isFieldLine(at))
         at = text.find(field, at + 1);
     if (at == std::string::npos) return -1;
     const std::size_t open = text.find('[', at), close = text.find(']', at);
