@@ -36,6 +36,12 @@ constexpr const char* kBridge = "test-ghost-bridge";    // stands in for level 1
 constexpr const char* kMechanisms = "test-mechanisms";  // and for level 1-2
 constexpr const char* kBridgeReplay = "tests/game/replays/test-ghost-bridge.replay";
 constexpr const char* kMechanismsReplay = "tests/game/replays/test-mechanisms.replay";
+// Once world 1's own levels exist they come before the stand-ins: the level
+// after a stand-in is the real next one.
+constexpr const char* kSecond = "Level-1-2";
+constexpr const char* kThird = "Level-1-3";
+constexpr const char* kNinth = "Level-1-9";   // no cookie, no key, no card
+constexpr const char* kTenth = "Level-1-10";  // three cookies and the exit grid
 
 bool Shown(const FlowGame& g, const char* name) {
     const ew::GameObject* object = g.Find(name);
@@ -148,15 +154,21 @@ TEST(LevelFlow, SolvingALevelOpensItsEndPanelWithItsRowsSavesAndNextGoesOn) {
 
     // Enter takes the selected button: the next level, 1-2.
     g.PlayOut();
-    const std::int64_t asked = g.inputFrame() + 1;
     g.Press("Return", 1);
     EXPECT_FALSE(Shown(g, "LevelEndPanel"));
     EXPECT_EQ(GameManager::ActiveLevel, 2);
-    EXPECT_EQ(g.scenes().ActiveSceneName(), kMechanisms);
+    EXPECT_EQ(g.scenes().ActiveSceneName(), kSecond);
     EXPECT_TRUE(g.canvas->IsCoverShown());
-    ASSERT_TRUE(g.Replay(kMechanismsReplay, asked));
+    ASSERT_TRUE(g.UntilState(States::Game, 120));
+}
+
+TEST(LevelFlow, TheEndPanelShowsTheKeyAndPageRowsOfALevelThatHasThem) {
+    FlowGame g;
+    ASSERT_TRUE(g.Open(kMechanisms));  // plays as level 1-2
+    ASSERT_TRUE(g.Replay(kMechanismsReplay, 0));
     ASSERT_TRUE(g.UntilState(States::EndLevel, 1200));
     g.Step();
+    LevelEndScript& end = *LevelEnd(g);
     // The key was taken on the way; the page beside it was left.
     EXPECT_TRUE(Shown(end.KeyPanel));
     EXPECT_TRUE(Shown(end.KeyCheck));
@@ -165,10 +177,9 @@ TEST(LevelFlow, SolvingALevelOpensItsEndPanelWithItsRowsSavesAndNextGoesOn) {
     EXPECT_EQ(g.prefs.GetInt("Map1_1", 0), 1);
     g.PlayOut();
 
-    // There is no level 1-3 yet: next leads back to the first level.
     g.Press("Return", 1);
-    EXPECT_EQ(GameManager::ActiveLevel, 1);
-    EXPECT_EQ(g.scenes().ActiveSceneName(), kBridge);
+    EXPECT_EQ(GameManager::ActiveLevel, 3);
+    EXPECT_EQ(g.scenes().ActiveSceneName(), kThird);
     EXPECT_FALSE(GameManager::HardMode);
     ASSERT_TRUE(g.UntilState(States::Game, 120));
 }
@@ -290,19 +301,19 @@ TEST(LevelFlow, EveryLevelWakesFromTheSameSeedAndWithItsEntryStepToCome) {
     std::vector<float> direct;
     {
         FlowGame g;
-        ASSERT_TRUE(g.Open(kMechanisms));
+        ASSERT_TRUE(g.Open(kTenth));
         g.Step();
         direct = PickupYaws(g);
-        ASSERT_EQ(direct.size(), 5u);
+        ASSERT_EQ(direct.size(), 3u);
     }
     FlowGame g;
-    ASSERT_TRUE(g.Open(kBridge));
+    ASSERT_TRUE(g.Open(kNinth));
     ASSERT_TRUE(g.UntilState(States::Game, 120));
     ew::Random::Range(0, 100);  // whatever the first level drew on the way
     GameManager::LevelStarted = true;
     g.canvas->NextLevel();
     g.Step();
-    EXPECT_EQ(g.scenes().ActiveSceneName(), kMechanisms);
+    EXPECT_EQ(g.scenes().ActiveSceneName(), kTenth);
     EXPECT_EQ(PickupYaws(g), direct);
     EXPECT_FALSE(GameManager::LevelStarted) << "the new level's entry step is still to come";
     EXPECT_EQ(GameManager::GameState, States::GameStart);
@@ -314,16 +325,18 @@ TEST(LevelFlow, EveryLevelWakesFromTheSameSeedAndWithItsEntryStepToCome) {
 
 TEST(LevelFlow, TheDisplayShowsWhatTheLevelHas) {
     FlowGame g;
-    ASSERT_TRUE(g.Open(kBridge));
+    ASSERT_TRUE(g.Open(kNinth));
     // The hint button shows only where the text table has the level's card.
-    ASSERT_EQ(GameManager::LocalizeText.count("TRAINING_1_1"), 1u);
-    GameManager::LocalizeText.erase("TRAINING_1_2");
+    ASSERT_EQ(GameManager::LocalizeText.count("TRAINING_1_9"), 0u);
+    ASSERT_EQ(GameManager::LocalizeText.count("TRAINING_1_10"), 1u);
+    GameManager::LocalizeText["TRAINING_1_9"] = GameManager::LocalizeText["TRAINING_1_10"];
+    GameManager::LocalizeText.erase("TRAINING_1_10");
     ASSERT_TRUE(g.UntilState(States::Game, 120));
     EXPECT_TRUE(g.display->Shown(Part::Hint));
     EXPECT_TRUE(g.display->Shown(Part::LevelNumPanel));
     EXPECT_FALSE(g.display->Shown(Part::KeyPanel));
     EXPECT_FALSE(g.display->Shown(Part::TimePanel));
-    EXPECT_EQ(g.display->labels[LevelDisplay::Label::LevelNum], "1-1");
+    EXPECT_EQ(g.display->labels[LevelDisplay::Label::LevelNum], "1-9");
     // No cookie here: the counter stays hidden, its text untouched.
     EXPECT_FALSE(g.display->Shown(Part::CookiePanel));
     EXPECT_EQ(g.display->labels.count(LevelDisplay::Label::CookiesCount), 0u);
@@ -334,10 +347,10 @@ TEST(LevelFlow, TheDisplayShowsWhatTheLevelHas) {
     g.canvas->NextLevel();
     g.Step();
     ASSERT_TRUE(g.UntilState(States::Game, 120));
-    EXPECT_FALSE(g.display->Shown(Part::Hint)) << "no TRAINING_1_2 in this table";
+    EXPECT_FALSE(g.display->Shown(Part::Hint)) << "no TRAINING_1_10 in this table";
     EXPECT_TRUE(g.display->Shown(Part::CookiePanel));
     EXPECT_EQ(g.display->labels[LevelDisplay::Label::CookiesCount], "0/3");
-    EXPECT_EQ(g.display->labels[LevelDisplay::Label::LevelNum], "1-2");
+    EXPECT_EQ(g.display->labels[LevelDisplay::Label::LevelNum], "1-10");
 }
 
 TEST(LevelFlow, NextAfterAWorldsLastLevelLeadsBackOrToTheClosingFilm) {
@@ -366,7 +379,7 @@ TEST(LevelFlow, NextAfterAWorldsLastLevelLeadsBackOrToTheClosingFilm) {
         EXPECT_EQ(GameManager::ActiveWorld, 1);
         EXPECT_EQ(GameManager::ActiveLevel, 1);
         g.Step();
-        EXPECT_EQ(g.scenes().ActiveSceneName(), kBridge);
+        EXPECT_EQ(g.scenes().ActiveSceneName(), "Level-1-1");
     }
 }
 
@@ -472,7 +485,7 @@ TEST(CanvasDoor, WithTheCanvasEveryCallReachesIt) {
     EXPECT_TRUE(CanvasCalls::IsAmuletShown());
     CanvasCalls::CookiesCountText("2/3");
     EXPECT_EQ(g.display->labels[LevelDisplay::Label::CookiesCount], "2/3");
-    EXPECT_EQ(CanvasCalls::LevelTimeLimit(1, 1), 15);
+    EXPECT_EQ(CanvasCalls::LevelTimeLimit(1, 1), 5);
     EXPECT_EQ(CanvasCalls::LevelTimeLimit(1, 21), 0);
     EXPECT_EQ(CanvasCalls::LevelTimeLimit(0, 1), 0) << "the hub has no limit";
 

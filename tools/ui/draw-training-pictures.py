@@ -226,29 +226,34 @@ b = row([stone] * 5, 0, 0, ox, oy)[:]
 b = row([stone] * 4, 0, 0, ox, oy) + finish(4, 0, ox, oy)
 x0, y0 = iso(0, 0, ox, oy); x3, y3 = iso(3, 0, ox, oy)
 b += raccoon(x0, y0 + 4) + dots(x0 + 24, y0 + 8, x3, y3, n=6) + finger(x3, y3, 0.8)
-level("training-1-1", b, "Walking: tap a cell in line with the raccoon and it walks there; reach the glowing finish.")
+b += turn_button(36, 200, False) + turn_button(404, 200, True)
+level("training-1-1", b, "Walking: tap a cell in line with the raccoon and it walks there; reach the glowing finish; "
+      "the round arrows turn the camera to see round a corner.")
 
-# 1-2 the lantern's colours
-b = row([stone] * 3, 0, 0, 120, 96)
-x, y = iso(1, 0, 120, 96)
-b += raccoon(x, y + 4, 1.2, lantern="red")
-cx, cy = 330, 112
+# 1-2 ghost cells and the lantern that makes them solid
+ox, oy = 150, 64
+b = stone(0, 0, ox, oy) + ghost(1, 0, ox, oy, "green") + ghost(2, 0, ox, oy, "green") + stone(3, 0, ox, oy)
+b += ghost(1, 2, ox + 40, oy + 10, "red", solid=False) + ghost(2, 2, ox + 40, oy + 10, "red", solid=False)
+x, y = iso(0, 0, ox, oy)
+b += raccoon(x, y + 4, 1.0, lantern="green")
+b += finger(80, 176, 0.7, ring=False) + arrow(100, 170, 150, 170, "#7a4a28", 5) + arrow(60, 170, 10, 170, "#7a4a28", 5)
+level("training-1-2", b, "Ghost cells: solid only in the lantern's colour; a swipe or the amulet turns the lantern "
+      "(green here: the green cells carry the raccoon, the red ones do not).")
+
+# 1-3 the colours in turn, either way round
+b = ""
+cx, cy = 220, 118
 for i, (c, a) in enumerate((("red", -90), ("green", 30), ("blue", 150))):
     px, py = cx + 52 * math.cos(math.radians(a)), cy + 52 * math.sin(math.radians(a))
     b += f'<circle cx="{px:.1f}" cy="{py:.1f}" r="22" fill="{GHOST[c][0]}" stroke="{GHOST[c][1]}" stroke-width="4"/>'
 b += arrow(cx + 40, cy - 46, cx + 58, cy + 6, "#7a4a28", 5, curve=(cx + 68, cy - 34))
 b += arrow(cx + 30, cy + 56, cx - 30, cy + 56, "#7a4a28", 5, curve=(cx, cy + 76))
 b += arrow(cx - 58, cy + 6, cx - 40, cy - 46, "#7a4a28", 5, curve=(cx - 68, cy - 34))
-b += finger(80, 176, 0.7, ring=False) + arrow(100, 170, 150, 170, "#7a4a28", 5) + arrow(60, 170, 10, 170, "#7a4a28", 5)
-level("training-1-2", b, "The lantern's colours: swipe sideways or tap the amulet; red, green, blue, round and round.")
-
-# 1-3 ghost cells
-ox, oy = 130, 64
-b = stone(0, 0, ox, oy) + ghost(1, 0, ox, oy, "red") + ghost(2, 0, ox, oy, "red") + stone(3, 0, ox, oy)
-b += ghost(1, 2, ox + 40, oy + 10, "green", solid=False) + ghost(2, 2, ox + 40, oy + 10, "green", solid=False)
-x, y = iso(1, 0, ox, oy)
-b += raccoon(x, y + 4, 1.0, lantern="red")
-level("training-1-3", b, "Ghost cells: solid in the lantern's own colour (the red ones under red light); the others let you fall.")
+b += finger(70, 176, 0.7, ring=False) + arrow(90, 170, 140, 170, "#7a4a28", 5)
+b += finger(370, 176, 0.7, ring=False) + arrow(350, 170, 300, 170, "#c8642c", 5)
+b += arrow(cx - 8, cy - 22, cx - 24, cy + 14, "#c8642c", 4, curve=(cx - 30, cy - 14))
+b += arrow(cx - 10, cy + 26, cx + 18, cy + 14, "#c8642c", 4, curve=(cx + 6, cy + 30))
+level("training-1-3", b, "The colours in turn: one swipe goes red, green, blue; the other goes back, red, blue, green.")
 
 # 1-5 fireflies and sums
 b = ""
@@ -262,7 +267,7 @@ b += eq(50, "red", "green", "yellow") + eq(120, "green", "blue", "cyan") + eq(19
 b += stone(0, 0, 360, 120) + raccoon(360, 124, 1.1, lantern="yellow") + firefly(382, 84, "green", 0.8)
 level("training-1-5", b, "Fireflies: taken into the lantern they add their colour: red + green = yellow, green + blue = cyan, red + blue = magenta.")
 
-# 1-7 trap ghost cells
+# 1-8 trap ghost cells
 ox, oy = 120, 70
 b = stone(0, 0, ox, oy) + ghost(1, 0, ox, oy, "red") + stone(2, 0, ox, oy)
 x, y = iso(2, 0, ox, oy)
@@ -270,9 +275,9 @@ b += raccoon(x, y + 4, 1.0, lantern="red")
 x1, y1 = iso(1, 0, ox, oy)
 b += arrow(x1 + 10, y1 - 30, x1 + 130, y1 - 40, "#7a4a28", 5, curve=(x1 + 70, y1 - 90))
 b += ghost(1, 0, ox + 240, oy - 10, "blue")
-level("training-1-7", b, "Trap cells: a ghost cell that changes its colour once you step off it.")
+level("training-1-8", b, "Trap cells: a ghost cell that changes its colour once you step off it.")
 
-# 1-9 cookies and the exit grid
+# 1-10 cookies and the exit grid
 ox, oy = 120, 60
 b = row([stone] * 4, 0, 0, ox, oy) + finish(4, 0, ox, oy)
 for g in (1, 2):
@@ -281,7 +286,7 @@ b += bars(4, 0, ox, oy)
 x, y = iso(0, 0, ox, oy); b += raccoon(x, y + 4)
 b += cookie(300, 196, 1.2) + cookie(330, 196, 1.2) + f'<text x="360" y="206" font-family="sans-serif" font-size="30" font-weight="bold" fill="{RIM}">= </text>'
 b += f'<g transform="translate(380 176)"><rect width="36" height="36" rx="6" fill="#f6e7c8" stroke="{RIM}" stroke-width="3"/><path d="M8 26 L8 12 A10 10 0 0 1 28 12" fill="none" stroke="{RIM}" stroke-width="4"/></g>'
-level("training-1-9", b, "Cookies: gather every one on the board and the exit grid opens.")
+level("training-1-10", b, "Cookies: gather every one on the board and the exit grid opens.")
 
 # 1-12 cracked wood
 ox, oy = 130, 70
