@@ -166,8 +166,9 @@ async function runBrowser(spec, base) {
     check(!!next, `${spec.name}: the panel's next button shows`);
     if (next) {
       await page.touchscreen.tap(next.x, next.y);
-      const after = await poll(() => flow(page), (f) => f && f.place === '1-1' && f.state === 4, 10000);
-      check(after && after.scene === 'test-ghost-bridge', `${spec.name}: a tap on it goes on to the next level (level 1)`,
+      // test-mechanisms plays as level 1-2; world 1's own level 1-3 comes next.
+      const after = await poll(() => flow(page), (f) => f && f.place === '1-3' && f.state === 4, 10000);
+      check(after && after.scene === 'Level-1-3', `${spec.name}: a tap on it goes on to the next level (level 3)`,
         JSON.stringify(after));
     }
     await page.reload();
