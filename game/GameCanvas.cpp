@@ -51,6 +51,10 @@ void GameCanvas::DescribeFields(ew::FieldTable& f) {
     f.Add("Map2", Map2);
     f.Add("Map3", Map3);
     f.Add("Map4", Map4);
+    f.Add("Map1Mob", Map1Mob);
+    f.Add("Map2Mob", Map2Mob);
+    f.Add("Map3Mob", Map3Mob);
+    f.Add("Map4Mob", Map4Mob);
     f.Add("MapNormalMode", MapNormalMode);
     f.Add("MapHardcoreMode", MapHardcoreMode);
     f.Add("MapHardcoreKeyboardUI", MapHardcoreKeyboardUI);

@@ -76,6 +76,7 @@ class Controller;
 class FilmScreen;
 class LevelDisplay;
 class LevelEndScript;
+class MapPanel;
 class Localize;
 class MenuScript;
 class TrainingDisplay;
@@ -133,7 +134,10 @@ public:
     ew::Ref<ew::GameObject> MainMenu;       // the main menu's root (none yet)
     ew::Ref<ew::GameObject> Interface;      // the level display (a LevelDisplay on it)
     ew::Ref<ew::GameObject> CreditsPanel;   // none yet
+    // The four world maps (a MapPanel on each), made on first use from
+    // their templates Map1Mob ... Map4Mob when not set in the scene.
     ew::Ref<ew::GameObject> Map1, Map2, Map3, Map4;
+    std::string Map1Mob, Map2Mob, Map3Mob, Map4Mob;
     std::vector<ew::Ref<ew::GameObject>> MapNormalMode, MapHardcoreMode;
     std::vector<ew::Ref<ew::GameObject>> MapHardcoreKeyboardUI, MapHardcoreGamepadUI;
     // The panels' templates (prefab names), made into children on demand.
@@ -152,6 +156,7 @@ public:
     static constexpr int PLACE_NEW_GAME_CONFIRM = 3;
     static constexpr int PLACE_MENU = 4;
     static constexpr int PLACE_LEVEL_END = 4;
+    static constexpr int PLACE_MAP = 2;
     static constexpr int PLACE_SETTINGS = 5;
     static constexpr int PLACE_GALLERY = 6;
 
@@ -185,7 +190,18 @@ public:
     void StartGameAfterRestart();
     // The hub (the map's return, the pause menu's and level end's map buttons).
     void MapButton();
-    void StartAllWorlds();
+    // The hub's entry: a new game or Continue from the main menu, and the
+    // way back from a level. Loads the scene "AllWorlds" itself (callers do
+    // not load it again) and fades the cover out once it is there;
+    // AllWorldController then places the raccoon by
+    // GameManager::OldActiveWorld (0 from the menu) and the story phase.
+    // False (logged, nothing changed) when the hub does not load.
+    bool StartAllWorlds();
+    // A hub portal: the map of GameManager::ActiveWorld, laid out from the
+    // progress record (state MapMenu, normal mode, display hidden).
+    void SetMap() override;
+    // The map of a world (1 to 4), made from its template on first use.
+    MapPanel* GetMap(int32_t world);
     void SetHardMode();
     void SetInterfaceVisibleAllWorlds() override;
     void SetKeysCount();

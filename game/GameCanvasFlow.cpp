@@ -595,16 +595,19 @@ void GameCanvas::MapButton() {
     }
     GameManager::OldActiveWorld = GameManager::ActiveWorld;
     StartAllWorlds();
-    scenes->LoadSceneAsync(kHubScene);
 }
 
-void GameCanvas::StartAllWorlds() {
+bool GameCanvas::StartAllWorlds() {
+    // The hub is read first: one that does not load (logged) changes nothing.
+    ew::SceneManager* scenes = Scenes();
+    if (!scenes || !scenes->LoadSceneAsync(kHubScene)) return false;
     GameManager::ActiveWorld = 0;
     ew::Time::SetTimeScale(1.0f);
     GameManager::GameState = States::GameStart;
     StopFlowRoutine(_gameStartRoutine);
     StopFlowRoutine(_gameStopRoutine);
     _gameStartRoutine = StartRoutine(AllWorldsStart());
+    return true;
 }
 
 ew::Routine GameCanvas::AllWorldsStart() {

@@ -18,6 +18,7 @@
 #include "board/TravalatorSwitch.h"
 #include "board/TwoSidedMirrorCube.h"
 #include "characters/CharacterComponents.h"
+#include "game/AllWorldController.h"
 #include "game/FilmLink.h"
 #include "game/GameCanvas.h"
 #include "game/Tags.h"
@@ -29,11 +30,13 @@
 #include "ui/HintFirefly.h"
 #include "ui/InterfaceScript.h"
 #include "ui/LevelEndScript.h"
+#include "ui/MapPanel.h"
 #include "ui/MenuScript.h"
 #include "ui/MobileControl.h"
 #include "ui/TouchController.h"
 #include "ui/TrainingObject.h"
 #include "ui/TrainingPanel.h"
+#include "ui/UILevelScript.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
     // Every level falls into a death volume: the level format puts the
@@ -69,6 +72,10 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     registry.Register<SaveLoadScript>("SaveLoadScript");
     registry.Register<MenuScript>("MenuScript");
     registry.Register<LevelEndScript>("LevelEndScript");
+    // The hub: where the raccoon starts, the doors and the statue.
+    registry.Register<AllWorldController>("AllWorldController");
+    registry.Register<MapPanel>("MapPanel");
+    registry.Register<UILevelScript>("UILevelScript");
 
     // Ambience: birds, drifting objects and flickering lights.
     RegisterAmbienceComponents(registry);

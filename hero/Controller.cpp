@@ -589,10 +589,16 @@ void Controller::HubFrame(States state) {
     }
     if (state == States::Game && Lantern && !Lantern->gameObject().activeSelf()) {
         // The keeper has handed the lantern over.
-        SetBool("NoLantern", false);
-        Lantern->gameObject().SetActive(true);
+        ShowLantern(true);
     }
     if (state == States::GameStart) CamFollow();
+}
+
+void Controller::ShowLantern(bool shown) {
+    SetBool("NoLantern", !shown);
+    if (Lantern) Lantern->gameObject().SetActive(shown);
+    // The frame holds the glass, the flame and the bars.
+    if (LanternMesh) LanternMesh->gameObject().SetActive(shown);
 }
 
 void Controller::CamFollow() {

@@ -118,6 +118,10 @@ public:
     void Steps();
     // Caught: the move stops and the hero plays its death.
     void Die();
+    // The lantern in the raccoon's paw, its light and its frame together
+    // (the hub's first visit begins without it), and the animation's
+    // "NoLantern" told.
+    void ShowLantern(bool shown);
 
     // --- Lantern and orbs ---
     static ew::Color NewColor(const ew::Color& a, const ew::Color& b);

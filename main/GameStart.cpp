@@ -199,8 +199,11 @@ bool GameStart::OpenLevel(const std::string& level) {
     // "play": with no saved game yet it starts a new one, so the level's
     // end has a record to save.
     if (made && !SaveLoadScript::SaveExists()) SaveLoadScript::SaveCreate();
-    const bool loading =
-        made ? made->StartLevel(worldNumber, levelNumber, level) : scenes_.LoadSceneAsync(level);
+    // The hub is entered as the main menu enters it.
+    const bool hub = made && level == "AllWorlds";
+    const bool loading = hub    ? made->StartAllWorlds()
+                         : made ? made->StartLevel(worldNumber, levelNumber, level)
+                                : scenes_.LoadSceneAsync(level);
     if (!loading) {
         world_.DestroyImmediate(cameraObject);
         world_.DestroyImmediate(sun);
