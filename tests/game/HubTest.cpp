@@ -8,10 +8,11 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/AllWorldController.h"
 #include "tests/game/FlowGame.h"
-#include "engine/ui/Text.h"
+#include "ui/LevelEndScript.h"
 #include "ui/MapPanel.h"
 #include "ui/UILevelScript.h"
 
@@ -55,8 +56,8 @@ TEST(WorldMap, LocksAndMarksFollowTheRecord) {
     ASSERT_NE(g.canvas, nullptr);
     NodesV1& r = SaveLoadScript::Nodes;
     r.Map1[0] = r.Map1[1] = r.Map1[2] = true;
-    r.Map1Hardcore[1] = true;                  // 1-2 won in hardcore: the crown, no tick
-    r.Map1Hardcore[5] = true;                  // a crown on a level still closed stays hidden
+    r.Map1Hardcore[1] = true;  // 1-2 won in hardcore: the crown, no tick
+    r.Map1Hardcore[5] = true;  // a crown on a level still closed stays hidden
     MapPanel& map = OpenMap(g, 1);
     EXPECT_EQ(GameManager::GameState, States::MapMenu);
     EXPECT_TRUE(map.gameObject().activeSelf());
@@ -184,14 +185,13 @@ TEST(Hub, TheRaccoonStartsBesideThePortalOfTheWorldItComesFrom) {
         ew::Vector3 cell;
         float y;
     };
-    for (const Case& c : {Case{0, 0, false, false, {-5, 0, -2}, 0.5f},  // a new game: in the arrival portal
-                          Case{0, 1, false, false, {3, 0, -1}, 0.5f},
-                          Case{0, 3, true, false, {3, 0, -6}, 1.5f},  // the gallery, a floor up
-                          Case{0, 4, true, true, {3, 0, -12}, 0.5f},
-                          Case{1, 1, false, false, {3, 0, -1}, 0.5f},
-                          Case{2, 3, true, false, {3, 0, -6}, 1.5f},
-                          Case{3, 4, true, true, {3, 0, -12}, 0.5f},
-                          Case{4, 5, true, true, {14, 0, -30}, 0.5f}}) {
+    for (const Case& c :
+         {Case{0, 0, false, false, {-5, 0, -2}, 0.5f},  // a new game: in the arrival portal
+          Case{0, 1, false, false, {3, 0, -1}, 0.5f},
+          Case{0, 3, true, false, {3, 0, -6}, 1.5f},  // the gallery, a floor up
+          Case{0, 4, true, true, {3, 0, -12}, 0.5f}, Case{1, 1, false, false, {3, 0, -1}, 0.5f},
+          Case{2, 3, true, false, {3, 0, -6}, 1.5f}, Case{3, 4, true, true, {3, 0, -12}, 0.5f},
+          Case{4, 5, true, true, {14, 0, -30}, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << " phase " << c.phase);
         FlowGame g;
         SaveLoadScript::SaveCreate();
@@ -205,6 +205,73 @@ TEST(Hub, TheRaccoonStartsBesideThePortalOfTheWorldItComesFrom) {
         EXPECT_EQ(g.HeroCell(), c.cell);
         EXPECT_NEAR(g.Hero()->transform().position().y, c.y, 0.05f) << "standing on its floor";
     }
+}
+
+}  // namespace
+
+namespace {
+
+void Click(const ew::Ref<ew::GameObject>& button) {
+    ASSERT_TRUE(button);
+    button->GetComponent<ew::Button>()->Press();
+}
+
+TEST(HubVisit, FromTheHubThroughWorldOnesMapToALevelAndBack) {
+    FlowGame g;
+    SaveLoadScript::SaveCreate();
+    SaveLoadScript::Nodes.GamePhase = 1;  // the opening is over
+    AllWorldController* hub = EnterHub(g);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(g.StepUntil([&] { return !g.canvas->IsCoverShown(); }, 120)) << "the cover fades out";
+    EXPECT_EQ(GameManager::GameState, States::Game);
+    ASSERT_EQ(g.HeroCell(), ew::Vector3(3, 0, -1));
+
+    // One step onto world 1's portal: its map.
+    g.Press("Up");
+    EXPECT_EQ(g.HeroCell(), ew::Vector3(4, 0, -1));
+    ASSERT_EQ(GameManager::GameState, States::MapMenu);
+    MapPanel* map = g.canvas->GetMap(1);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->gameObject().activeSelf());
+    EXPECT_EQ(Mark(*map, 1), "");
+    EXPECT_EQ(Mark(*map, 2), "lock");
+
+    // Its first button starts level 1-1 (a stand-in test level until the
+    // world's own levels are there); its recorded solution finishes it.
+    const std::int64_t asked = g.inputFrame() + 1;
+    Click(map->Levels[0]);
+    EXPECT_FALSE(map->gameObject().activeSelf());
+    g.Step();
+    const std::string level = g.scenes().ActiveSceneName();
+    EXPECT_EQ(level, g.canvas->LevelScene(1, 1));
+    ASSERT_TRUE(g.Replay("tests/game/replays/" + level + ".replay", asked));
+    ASSERT_TRUE(g.UntilState(States::EndLevel, 1800));
+    g.PlayOut();
+    EXPECT_TRUE(SaveLoadScript::Nodes.Map1[0]);
+
+    // The level end's map button: back in the hub, beside world 1's portal.
+    Click(g.canvas->GetLevelEnd()->MapButton);
+    ASSERT_TRUE(g.StepUntil([&] { return g.scenes().ActiveSceneName() == "AllWorlds"; }, 10));
+    ASSERT_TRUE(g.StepUntil([&] { return !g.canvas->IsCoverShown(); }, 120));
+    EXPECT_EQ(GameManager::GameState, States::Game);
+    EXPECT_EQ(g.HeroCell(), ew::Vector3(3, 0, -1));
+    hub = g.world.FindObjectOfType<AllWorldController>();
+
+    // The map again: 1-1 has its tick and 1-2 is open.
+    g.Press("Up");
+    ASSERT_EQ(GameManager::GameState, States::MapMenu);
+    EXPECT_EQ(Mark(*map, 1), "check");
+    EXPECT_EQ(Mark(*map, 2), "");
+    EXPECT_EQ(map->selectedObject.get(), map->Levels[1].get());
+
+    // Back to the hub from the map: no reload, the raccoon steps off the portal.
+    Click(map->ReturnButton);
+    EXPECT_EQ(GameManager::GameState, States::Game);
+    EXPECT_FALSE(map->gameObject().activeSelf());
+    g.Step(40);
+    EXPECT_EQ(g.world.FindObjectOfType<AllWorldController>(), hub) << "the hub was not loaded again";
+    EXPECT_EQ(g.HeroCell(), ew::Vector3(3, 0, -1));
+    EXPECT_EQ(GameManager::ActiveWorld, 0);
 }
 
 }  // namespace
