@@ -57,7 +57,8 @@ def button(lines, pad, call):
 def icon_row(lines, pad, name, count, sprite, ids, top, label_key):
     if count == 0:
         return
-    size, step = 40, 46
+    # Ten keys (world 2) take smaller icons to stay inside the panel.
+    size, step = (40, 46) if count <= 7 else (34, 38)
     lines.append(f"{pad}object {name}")
     rect(lines, pad + "    ", "0.5 1", "0.5 1", f"0 {-top}", f"{PANEL_W - 80} {size}")
     width = 150 + count * step
