@@ -59,6 +59,7 @@ shots=(
 )
 fox_replay="$root/tests/game/replays/test-fox-battle.replay"
 characters=(
+    "hub|--level AllWorlds --frames 120"
     "snail-patrol|--level test-snail-patrol --frames 150"
     "snail-chase|--level test-snail-chase --frames 40"
     "snail-boss|--level test-snail-boss --frames 40"
