@@ -32,9 +32,9 @@
 // wakes the canvas reseeds the random generator and clears LevelStarted, so
 // a level plays the same from a menu, a restart or the command line.
 //
-// Until the levels, the hub and the maps exist, world 1's first levels are
-// the test levels of StandInLevels (in that order), and the way back from a
-// level (the map button, a next level that does not exist) leads to level 1.
+// Until the worlds' levels exist, world 1's first levels are the test
+// levels of StandInLevels (in that order); the way back from a level (the
+// map button, a next level that does not exist) leads to the hub.
 //
 // The effect and voice routines (AddSound, RemoveSound, AddVoice) run on a
 // RoutineHost of the canvas's object rather than on the canvas, so that a

@@ -374,12 +374,12 @@ TEST(LevelFlow, NextAfterAWorldsLastLevelLeadsBackOrToTheClosingFilm) {
             continue;
         }
         EXPECT_TRUE(film.prepared.empty());
-        // Back to the hub; while there is none, to the first level.
+        // Back to the hub, beside the portal of the world just played.
         EXPECT_FALSE(GameManager::HardMode);
-        EXPECT_EQ(GameManager::ActiveWorld, 1);
-        EXPECT_EQ(GameManager::ActiveLevel, 1);
+        EXPECT_EQ(GameManager::ActiveWorld, 0);
+        EXPECT_EQ(GameManager::OldActiveWorld, world);
         g.Step();
-        EXPECT_EQ(g.scenes().ActiveSceneName(), "Level-1-1");
+        EXPECT_EQ(g.scenes().ActiveSceneName(), "AllWorlds");
     }
 }
 
