@@ -23,7 +23,8 @@
 
 namespace {
 
-const char* const kBackdrops[] = {"", "backdrop/Forest", "backdrop/Snow", "backdrop/Workshop", "backdrop/Archive"};
+const char* const kBackdrops[] = {"", "backdrop/Forest", "backdrop/Snow", "backdrop/Workshop",
+                                  "backdrop/Archive"};
 
 void BuildBoard(ew::World& world) {
     auto& camObject = world.CreateObject("Camera");
