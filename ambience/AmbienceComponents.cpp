@@ -1,5 +1,7 @@
 #include "ambience/AmbienceComponents.h"
 
+#include "ambience/Backdrop.h"
+#include "ambience/BackdropScatter.h"
 #include "ambience/BirdFly.h"
 #include "ambience/BirdRandomAnim.h"
 #include "ambience/CamObject.h"
@@ -7,6 +9,8 @@
 #include "ambience/LightIntencity.h"
 
 void RegisterAmbienceComponents(ew::ComponentRegistry& registry) {
+    registry.Register<Backdrop>("Backdrop");
+    registry.Register<BackdropScatter>("BackdropScatter");
     registry.Register<BirdFly>("BirdFly");
     registry.Register<BirdRandomAnim>("BirdRandomAnim");
     registry.Register<FlyingCam>("FlyingCam");

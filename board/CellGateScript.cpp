@@ -4,6 +4,7 @@
 
 #include "board/GridScript.h"
 #include "board/SwitchButton.h"
+#include "board/SwitchMarks.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,7 @@ void CellGateScript::DescribeFields(ew::FieldTable& f) {
 
 void CellGateScript::Awake() {
     if (But) _butPosY = But->transform().position().y;
+    SwitchMarks::Mark(*this);
 }
 
 void CellGateScript::OnSwitch() {

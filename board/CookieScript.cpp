@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/FeedbackBurst.h"
 #include "board/FinishCellScript.h"
 #include "board/GridScript.h"
 #include "engine/core/FieldTable.h"
@@ -139,6 +140,7 @@ void CookieScript::OnTriggerEnter(ew::Collider& other) {
         case Kind::Other:
             break;
     }
+    FeedbackBurst::Spawn(*world(), transform().position(), FeedbackBurst::Style::Pickup);
     world()->Destroy(gameObject());
 }
 

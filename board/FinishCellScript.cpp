@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "board/FeedbackBurst.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,10 @@ void FinishCellScript::OnTriggerEnter(ew::Collider& other) {
     if (AllWorlds) {
         OpenWorld();
     } else {
+        // The moment of the finish: sparks and a swelling glow over the cell
+        // while the level-end panel comes up.
+        FeedbackBurst::Spawn(*world(), transform().position() + ew::Vector3(0.0f, 0.6f, 0.0f),
+                             FeedbackBurst::Style::Finish);
         SetFinish();
     }
 }

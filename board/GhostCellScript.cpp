@@ -4,6 +4,7 @@
 
 #include "board/ColorNames.h"
 #include "board/Firefly.h"
+#include "board/GhostCellGlyphs.h"
 #include "board/GhostCellLook.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
@@ -99,6 +100,7 @@ void GhostCellScript::Awake() {
     // would look walkable-through and be a wall.
     SetColliders(false);
     Ghost = true;
+    GhostCellGlyphs::Show(*this);
 }
 
 ew::Color GhostCellScript::GenerateColor(const ew::Color& color) const {
@@ -139,6 +141,7 @@ void GhostCellScript::SetTrap() {
     if (!HasTrap() || glowBall) return;
     trapcolor = !trapcolor;
     cubeColor = trapcolor ? TrapColor : GhostColor;
+    GhostCellGlyphs::Show(*this);
     swapChime_ = true;
     StartGhost(true);
 }

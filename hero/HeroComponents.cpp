@@ -6,9 +6,11 @@
 #include "game/KeyboardControls.h"
 #include "game/StandaloneLevelFlow.h"
 #include "hero/Controller.h"
+#include "hero/HeroSeeThrough.h"
 
 void RegisterHeroComponents(ew::ComponentRegistry& registry) {
     registry.Register<Controller>("Controller");
+    registry.Register<HeroSeeThrough>("HeroSeeThrough");
     registry.Register<GhostCellScript>("GhostCellScript");
     registry.Register<GhostCellVolume>("GhostCellVolume");
     registry.Register<Firefly>("Firefly");

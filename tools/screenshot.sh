@@ -20,6 +20,13 @@
 # test-ghost-bridge (tools/screenshot-hardcore.replay), each in English and
 # German, at the desktop's size and on a phone (780 x 1688: a 390 x 844 screen
 # at two pixels per point).
+# The look shots show the board's readability and the worlds' backdrops, at
+# the desktop's size and on a phone (780 x 1688): test-look's colour glyphs
+# on its ghost cells, its trap cell, its two switches with their gates
+# sharing a mark, in the autumn forest; the same after two camera turns
+# (tools/screenshot-turn.replay), the raccoon seen through the raised block;
+# the board in the snow, workshop and archive backdrops; test-ghost-bridge
+# (a cell solid under yellow or cyan) and test-mechanisms in the forest.
 # The level shots play assets/levels/test-trap.level with the replay
 # tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
 # cell under its red lantern, the same after the lantern turned blue (the
@@ -82,6 +89,24 @@ for shot in "${characters[@]}"; do
     name="${shot%%|*}"
     args="${shot#*|}"
     for size in 1280x720 390x844; do
+        # shellcheck disable=SC2086
+        "$game" --headless --width "${size%x*}" --height "${size#*x}" $args --screenshot "$out/$name-$size.png"
+        echo "wrote $out/$name-$size.png"
+    done
+done
+look=(
+    "look|--level test-look --frames 60"
+    "look-occluded|--level test-look --input $root/tools/screenshot-turn.replay --frames 160"
+    "look-snow|--level test-look-snow --frames 60"
+    "look-workshop|--level test-look-workshop --frames 60"
+    "look-archive|--level test-look-archive --frames 60"
+    "look-ghost-bridge|--level test-ghost-bridge --frames 60"
+    "look-mechanisms|--level test-mechanisms --frames 90"
+)
+for shot in "${look[@]}"; do
+    name="${shot%%|*}"
+    args="${shot#*|}"
+    for size in 1280x720 780x1688; do
         # shellcheck disable=SC2086
         "$game" --headless --width "${size%x*}" --height "${size#*x}" $args --screenshot "$out/$name-$size.png"
         echo "wrote $out/$name-$size.png"

@@ -12,7 +12,10 @@ void main() {
     if (edge > keep) discard;
     vec3 n = normalize(v_Normal);
     vec3 base = _BaseColor.rgb * v_Color.rgb;
-    vec3 color = Lighting(base, v_WorldPos, n, 0.3) + _EmissionColor.rgb * (1.0 + t * 2.0);
+    // Lit by the light's brightness alone: a coloured lantern never shifts
+    // the hue a cell (or a firefly) stands for.
+    float brightness = dot(Lighting(vec3(1.0), v_WorldPos, n, 0.3), kLuma);
+    vec3 color = base * brightness + _EmissionColor.rgb * (1.0 + t * 2.0);
     // The cut's border glows, so an opening cell reads at a glance.
     color += _BaseColor.rgb * (1.0 - smoothstep(0.0, 0.04, keep - edge)) * t;
     o_Color = vec4(ToneMap(Haze(color, v_WorldPos)), 1.0);

@@ -45,6 +45,10 @@ public:
     Color groundColor{0.42f, 0.38f, 0.42f, 1.0f};
     // Cameras draw in increasing depth; the main camera is usually 0.
     int depth = 0;
+    // A point to keep in sight (xyz, world) and its radius (w): opaque
+    // surfaces between the camera and it are drawn see-through (a dither
+    // that leaves the point visible through them). w = 0: off.
+    Vector4 seeThrough{0.0f};
     std::shared_ptr<RenderTexture> targetTexture;
 
     int pixelWidth() const;

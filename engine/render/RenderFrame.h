@@ -68,6 +68,7 @@ struct RenderView {
     Color ground = Color::Black();
     int width = 1, height = 1;
     const RenderTexture* target = nullptr;  // nullptr: the screen
+    Vector4 seeThrough{0.0f};               // Camera::seeThrough
 };
 
 struct RenderFrame {

@@ -356,6 +356,7 @@ std::uint64_t RenderSystem::Digest(const RenderFrame& frame) const {
     h = Mix(h, v.skyTop);
     h = Mix(h, v.skyHorizon);
     h = Mix(h, v.ground);
+    h = Mix(h, v.seeThrough);
     h = Mix(h, v.width);
     h = Mix(h, v.height);
     h = Mix(h, reinterpret_cast<std::uintptr_t>(v.target));
@@ -437,6 +438,7 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
     view.skyTop = camera.skyTopColor;
     view.skyHorizon = camera.skyHorizonColor;
     view.ground = camera.groundColor;
+    view.seeThrough = camera.seeThrough;
     view.width = camera.pixelWidth();
     view.height = camera.pixelHeight();
     view.target = camera.targetTexture.get();

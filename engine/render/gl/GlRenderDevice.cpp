@@ -538,8 +538,13 @@ struct GlRenderDevice::Impl {
         gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                       GL_UNSIGNED_INT, nullptr);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Depth is compared per texel with NEAREST filtering, the one form
+        // every GLES 3.0 / WebGL2 device defines for a depth texture with a
+        // comparison mode (LINEAR there is left to the implementation, and
+        // some phone GPUs give blocky or missing shadows for it); the
+        // shaders blend the taps themselves (SunShadow in common.glsl).
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -598,6 +603,8 @@ struct GlRenderDevice::Impl {
         gl.Uniform3f(p.Location("u_FogColor"), haze.r, haze.g, haze.b);
         gl.Uniform2f(p.Location("u_FogRange"), 25.0f, 90.0f);
         gl.Uniform1f(p.Location("u_Time"), frame.time);
+        const Vector4& focus = frame.view.seeThrough;
+        gl.Uniform4f(p.Location("u_SeeThrough"), focus.x, focus.y, focus.z, focus.w);
     }
 
     void SetMaterialUniforms(const Program& p, const Material& material) {
