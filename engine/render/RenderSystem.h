@@ -11,6 +11,10 @@
 //   - opaque "Standard" and "Unlit" parts that stood still for half a second
 //     are merged into a few meshes (StaticBatcher): a still board is a
 //     handful of draws whatever its cells are made of;
+//   - the other opaque "Standard" and "Unlit" parts of an object tree (a
+//     model: the raccoon, a cookie) are merged into one mesh per shader, each
+//     part moved by its own matrix as a bone (ModelBatcher); identical
+//     models share that mesh and draw as one instanced batch;
 //   - transparent ones (shaders Ghost, Dissolve, Particles, or a "_Color"
 //     alpha below 1 on Standard and Unlit) are drawn after, far to near;
 //   - opaque batches and their instances go near to far, so the depth test
@@ -45,6 +49,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
+#include "engine/render/ModelBatcher.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/StaticBatcher.h"
@@ -73,9 +78,11 @@ public:
         drawnDigest_ = 0;  // a new device (or a context given back) starts blank
     }
     RenderDevice* device() const { return device_; }
-    void SetInstancing(bool on) { instancing_ = on; }
+    // Off draws every renderer as its own batch (and merges nothing).
+    void SetInstancing(bool on);
     bool instancing() const { return instancing_; }
-    // Merging still parts (on by default; off draws each batch by itself).
+    // Merging still parts and the parts of models (on by default; off draws
+    // each batch by itself).
     void SetStaticMerging(bool on);
     bool staticMerging() const { return staticMerging_; }
     // Leaves out frames that look like the last one drawn (on by default).
@@ -121,13 +128,21 @@ private:
         bool transparent = false;
         Color color = Color::White();
         Vector4 surface{0.0f};
+        // The bounding sphere around the mesh (in its own space, and in the
+        // world), worked out again when the mesh or the transform's change
+        // stamp moved on.
+        Vector4 localSphere{0.0f}, sphere{0.0f};
+        std::uint64_t spherePlaced = ~std::uint64_t(0), sphereMeshId = 0, sphereMeshVersion = 0;
         StaticBatcher::PartState still;
+        ModelBatcher::PartState part;
+        ObjectId root;  // the top object of its tree
     };
     struct Entry {
         int batch = 0;
         float distance = 0.0f;  // from the camera
         Vector4 sphere{0.0f};
         DrawInstance instance;
+        int modelGroup = -1;  // a ModelBatcher group: its members' matrices are the bones
     };
     // A slot of the open-addressed table from batch keys to opaque batches.
     struct BatchSlot {
@@ -138,7 +153,10 @@ private:
     // creation order, when the world or any of them changed since last time.
     void Gather(World& world);
     void Refresh(Drawable& d, const Material& material, const Mesh& mesh) const;
+    void ForgetMerging();
     void AddMergedGroups(const Frustum& frustum, RenderFrame& frame);
+    void AddModelGroups(const Frustum& frustum, RenderFrame& frame);
+    void AddCaster(const Vector3& low, const Vector3& high);
     std::uint64_t Digest(const RenderFrame& frame) const;
     int FindBatch(std::uint64_t key) const;
     void AddBatch(std::uint64_t key, int batch);
@@ -162,6 +180,7 @@ private:
     std::size_t cameraCount_ = 0;
     StaticBatcher batcher_;
     std::vector<StaticBatcher::Member> members_;
+    ModelBatcher models_;
     // Scratch kept across frames so a steady scene allocates nothing new.
     const World* gatheredWorld_ = nullptr;
     std::uint64_t gatheredVersion_ = 0;
