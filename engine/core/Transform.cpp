@@ -57,6 +57,10 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 Transform::~Transform() {
+    if (moveLog_) {  // a watcher forgot to let go: never leave it a dangling entry
+        watchers_ = 1;
+        Unwatch(*moveLog_);
+    }
     // The world deletes children before parents and detaches first; this only
     // guards against a stray link.
     for (Transform* child : children_)
@@ -76,8 +80,32 @@ void Transform::MarkDirty() {
     if (dirty_) return;  // children of a dirty transform are dirty already
     dirty_ = true;
     changeStamp_ = ++g_transformChanges;
+    // A watched transform is clean or listed: it turns dirty only here.
+    if (moveLog_ && !logged_) {
+        logged_ = true;
+        moveLog_->moved.push_back(this);
+    }
     for (Transform* child : children_)
         child->MarkDirty();
+}
+
+void Transform::Watch(TransformMoveLog& log) {
+    assert((!moveLog_ || moveLog_ == &log) && "a transform has one watcher's log");
+    moveLog_ = &log;
+    ++watchers_;
+    // Clean now, so the next move lists it.
+    localToWorldMatrix();
+}
+
+void Transform::Unwatch(TransformMoveLog& log) {
+    if (moveLog_ != &log || watchers_ == 0) return;
+    if (--watchers_ > 0) return;
+    if (logged_) {
+        auto& moved = log.moved;
+        moved.erase(std::remove(moved.begin(), moved.end(), this), moved.end());
+        logged_ = false;
+    }
+    moveLog_ = nullptr;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
