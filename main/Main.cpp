@@ -24,8 +24,9 @@
 //   --width W --height H              picture size (1280 x 720; 1 to 16384, and a window is
 //                                     fitted to the display)
 //   --no-shadows                      the sun casts no shadow
-//   --low-power                       a steady 30 frames a second (so does the preference
-//                                     "LowPower" = 1 in the preference file)
+//   --low-power                       a steady 30 frames a second, and 7.5 of ambient motion
+//                                     alone (15 otherwise) once the player is quiet (so does
+//                                     the preference "LowPower" = 1 in the preference file)
 //   --no-pacing                       draws every frame and never sleeps (for comparisons)
 //   --stats                           headless: prints the renderer's counts at the end
 //                                     (draw calls, batches, triangles, milliseconds per frame)

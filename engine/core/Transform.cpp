@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/GameObject.h"
 
 namespace ew {
@@ -70,6 +72,7 @@ Transform::~Transform() {
 
 namespace {
 std::uint64_t g_transformChanges = 0;
+std::uint64_t g_solidChanges = 0;
 }  // namespace
 
 std::uint64_t Transform::Changes() {
@@ -108,22 +111,38 @@ void Transform::Unwatch(TransformMoveLog& log) {
     moveLog_ = nullptr;
 }
 
-void Transform::SetLocalPosition(const Vector3& position) {
-    localPosition_ = position;
+void Transform::NoteChange() {
     dirty_ = false;
     MarkDirty();
+    if (!AmbientMotion::Active()) localSolid_ = ++g_solidChanges;
+}
+
+namespace {
+// Exactly the same bits: writing what is there already is no change (an
+// animation holding a pose, a camera told to stay where it is).
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    if (Same(position, localPosition_)) return;
+    localPosition_ = position;
+    NoteChange();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localRotation_ = glm::normalize(rotation);
-    dirty_ = false;
-    MarkDirty();
+    const Quaternion normalized = glm::normalize(rotation);
+    if (Same(normalized, localRotation_)) return;
+    localRotation_ = normalized;
+    NoteChange();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (Same(scale, localScale_)) return;
     localScale_ = scale;
-    dirty_ = false;
-    MarkDirty();
+    NoteChange();
 }
 
 Vector3 Transform::localEulerAngles() const {
@@ -144,6 +163,8 @@ const Matrix4& Transform::localToWorldMatrix() const {
         local[2] *= localScale_.z;
         local[3] = Vector4(localPosition_, 1.0f);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        // The parent is clean now, and so its own solid stamp is up to date.
+        worldSolid_ = parent_ ? std::max(parent_->worldSolid_, localSolid_) : localSolid_;
         dirty_ = false;
     }
     return world_;
@@ -262,8 +283,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
         localScale_ = parent_ ? worldScale / parent_->lossyScale() : worldScale;
     }
-    dirty_ = false;
-    MarkDirty();
+    NoteChange();
     gameObject().OnParentChanged();
 }
 

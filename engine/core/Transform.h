@@ -86,6 +86,15 @@ public:
     void Unwatch(TransformMoveLog& log);
     void TakeFromLog() { logged_ = false; }
 
+    // A stamp of the last change to this transform's world placement (its own
+    // or a parent's) that was not ambient motion (see AmbientMotion), from a
+    // count shared by every transform: it moves only when something really
+    // happened. Setting a value a transform already has changes nothing.
+    std::uint64_t solidStamp() const {
+        localToWorldMatrix();
+        return worldSolid_;
+    }
+
     // Hierarchy.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -101,6 +110,7 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void NoteChange();  // MarkDirty, and the solid stamp unless ambient
     void Detach();
 
     Vector3 localPosition_{0.0f};
@@ -110,6 +120,8 @@ private:
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1.0f};
     mutable bool dirty_ = true;
+    mutable std::uint64_t worldSolid_ = 0;
+    std::uint64_t localSolid_ = 0;
     bool logged_ = false;
     std::uint32_t watchers_ = 0;
     TransformMoveLog* moveLog_ = nullptr;

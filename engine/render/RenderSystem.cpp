@@ -15,6 +15,7 @@
 #include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -315,6 +316,18 @@ void RenderSystem::ForgetMerging() {
     }
 }
 
+void RenderSystem::NoteSolid(Drawable& d, const Transform& transform, const Material& material) {
+    const std::uint64_t placed = transform.solidStamp(), look = material.solidVersion();
+    if (placed != d.solidPlaced || look != d.solidMaterial) ++solidChanges_;
+    d.solidPlaced = placed;
+    d.solidMaterial = look;
+}
+
+double RenderSystem::SecondsUntilAmbientFrame() const {
+    if (!ambientHeld_ || ambientRate_ <= 0.0) return 1e30;
+    return std::max(0.0, lastDrawnTime_ + 1.0 / ambientRate_ - now_);
+}
+
 void RenderSystem::Refresh(Drawable& d, const Material& material, const Mesh& mesh) const {
     if (d.materialVersion == material.version() && d.meshId == mesh.id()) return;
     d.materialVersion = material.version();
@@ -353,6 +366,11 @@ void RenderSystem::Render(World& world) {
             return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
+    // The player's input, in unscaled time: the quiet that lets ambient
+    // frames slow down counts from the last of it (or from the first frame).
+    now_ = world.clock().unscaledTime;
+    if (!sawTime_ || Input::PlayerInputThisFrame()) lastInputTime_ = now_;
+    sawTime_ = true;
     // Build every view first: the digest of them all says whether to draw.
     if (cameraFrames_.size() < cameraOrder_.size()) cameraFrames_.resize(cameraOrder_.size());
     std::uint64_t digest = Mix(0x6a09e667f3bcc908ull, Redraw::Requests());
@@ -362,13 +380,35 @@ void RenderSystem::Render(World& world) {
         digest = Mix(digest, Digest(cameraFrames_[i]));
     }
     digest |= 1u;  // 0 means nothing drawn yet
+    // Everything but ambient motion: what the walk met changing, the views,
+    // lights and requests.
+    std::uint64_t solid = Mix(0x510e527fade682d1ull, Redraw::Requests());
+    solid = Mix(solid, RenderablesVersion::Current());
+    solid = Mix(solid, solidChanges_);
+    for (const Light* light : lights_)
+        solid = Mix(solid, light->transform().solidStamp());
+    for (std::size_t i = 0; i < cameraOrder_.size(); ++i)
+        solid = Mix(solid, SolidDigest(cameraFrames_[i]));
+    solid |= 1u;
     FramePacer::NoteRendered();
     cameraCount_ = cameraOrder_.size();
     if (skipUnchanged_ && digest == drawnDigest_) {
         ++framesSkipped_;
+        ambientHeld_ = false;
         return;
     }
+    // Only ambient motion changed, the player is quiet and the last picture
+    // is younger than an ambient frame: keep it a little longer.
+    if (skipUnchanged_ && ambientRate_ > 0.0 && solid == drawnSolid_ &&
+        now_ - lastInputTime_ >= kQuietSeconds && now_ - lastDrawnTime_ < 1.0 / ambientRate_ - 1e-9) {
+        ++framesAmbientHeld_;
+        ambientHeld_ = true;
+        return;
+    }
+    ambientHeld_ = false;
     drawnDigest_ = digest;
+    drawnSolid_ = solid;
+    lastDrawnTime_ = now_;
     drewLastFrame_ = true;
     ++framesDrawn_;
     device_->BeginFrame();
@@ -441,6 +481,32 @@ std::uint64_t RenderSystem::Digest(const RenderFrame& frame) const {
     }
     if (showsTime) h = Mix(h, frame.time);
     return h;
+}
+
+std::uint64_t RenderSystem::SolidDigest(const RenderFrame& frame) const {
+    // The view as the device reads it; the lights by colour and range only
+    // (an ambient part may carry one), and in any order.
+    const RenderView& v = frame.view;
+    std::uint64_t h = Mix(0x9b05688c2b3e6c1full, v.view);
+    h = Mix(h, v.projection);
+    h = Mix(h, static_cast<int>(v.clear));
+    h = Mix(h, v.background);
+    h = Mix(h, v.skyTop);
+    h = Mix(h, v.skyHorizon);
+    h = Mix(h, v.ground);
+    h = Mix(h, v.width);
+    h = Mix(h, v.height);
+    h = Mix(h, reinterpret_cast<std::uintptr_t>(v.target));
+    if (v.target) h = Mix(h, v.target->version());
+    h = Mix(h, static_cast<int>(frame.hasSun) | static_cast<int>(frame.sunShadows) << 1);
+    h = Mix(h, frame.sunDirection);
+    h = Mix(h, frame.sunColor);
+    h = Mix(h, frame.ambientTop);
+    h = Mix(h, frame.ambientBottom);
+    std::uint64_t lights = 0;
+    for (const PointLightData& light : frame.pointLights)
+        lights += Mix(Mix(0x1f83d9abfb41bd6bull, light.color), light.range);
+    return Mix(h, lights);
 }
 
 void RenderSystem::AddMergedGroups(const Frustum& frustum, RenderFrame& frame) {
@@ -572,6 +638,8 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         const Material& material =
             renderer->materials().empty() ? DefaultMaterial() : renderer->materials()[0];
         if (ParticleSystem* particles = d.particles) {
+            // Sparkles are ambient motion: their mesh moves on every frame.
+            NoteSolid(d, particles->transform(), material);
             const Mesh& mesh = particles->mesh();
             if (mesh.indices().empty()) continue;
             DrawBatch batch;
@@ -603,7 +671,9 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
             mesh.version() == d.still.meshVersion && meshRenderer->castShadows == d.still.castShadows)
             continue;
         const Matrix4& model = transform.localToWorldMatrix();
+        NoteSolid(d, transform, material);
         if (d.sphereMeshId != mesh.id() || d.sphereMeshVersion != mesh.version()) {
+            if (d.sphereMeshId != 0) ++solidChanges_;  // another shape, or the same one edited
             d.localSphere = LocalSphere(mesh);
             d.sphereMeshId = mesh.id();
             d.sphereMeshVersion = mesh.version();

@@ -43,6 +43,16 @@
 // whether there is a new picture to show. SetSkipUnchanged(false) draws
 // every frame, as before. The interface (SetInterface) is drawn last, over
 // every drawn frame; it asks for a redraw itself when it changes.
+//
+// A level is rarely still: the raccoon breathes, fireflies bob, cookies
+// spin, sparkles drift. Once the player has given no input for
+// kQuietSeconds, frames whose only changes since the last drawn one are such
+// ambient motion (see AmbientMotion: looping clips, collectibles, particles,
+// the ghosts' shimmer) are drawn at most SetAmbientRate() a second (0, the
+// default: drawn like any change). A change of anything else (a transform or
+// material changed outside an ambient scope, a renderer, light or camera,
+// the view, a Redraw request) or any input is drawn in its own frame. Game
+// logic never sees the difference: only drawing is left out.
 
 #include <cstdint>
 #include <vector>
@@ -75,7 +85,7 @@ public:
 
     void SetDevice(RenderDevice* device) {
         device_ = device;
-        drawnDigest_ = 0;  // a new device (or a context given back) starts blank
+        drawnDigest_ = drawnSolid_ = 0;  // a new device (or a context given back) starts blank
     }
     RenderDevice* device() const { return device_; }
     // Off draws every renderer as its own batch (and merges nothing).
@@ -93,6 +103,18 @@ public:
     bool drewLastFrame() const { return drewLastFrame_; }
     long long framesDrawn() const { return framesDrawn_; }
     long long framesSkipped() const { return framesSkipped_; }
+    // Ambient frames: how many a second the quiet game draws (the platforms
+    // use kAmbientRate, half that on low power), and how many were held back.
+    static constexpr double kQuietSeconds = 3.0;
+    static constexpr double kAmbientRate = 15.0;
+    void SetAmbientRate(double framesPerSecond) {
+        ambientRate_ = framesPerSecond > 0.0 ? framesPerSecond : 0.0;
+    }
+    double ambientRate() const { return ambientRate_; }
+    long long framesAmbientHeld() const { return framesAmbientHeld_; }
+    // Seconds of unscaled time until a held ambient frame is due (a huge
+    // number when none is held): the idle loop sleeps no longer than that.
+    double SecondsUntilAmbientFrame() const;
     // The sun's shadow map (the game's "Shadows" setting).
     void SetShadows(bool on) { shadows_ = on; }
     bool shadows() const { return shadows_; }
@@ -133,6 +155,9 @@ private:
         // stamp moved on.
         Vector4 localSphere{0.0f}, sphere{0.0f};
         std::uint64_t spherePlaced = ~std::uint64_t(0), sphereMeshId = 0, sphereMeshVersion = 0;
+        // The solid stamps last seen (see AmbientMotion): a new one is a change
+        // that is not ambient.
+        std::uint64_t solidPlaced = ~std::uint64_t(0), solidMaterial = ~std::uint64_t(0);
         StaticBatcher::PartState still;
         ModelBatcher::PartState part;
         ObjectId root;  // the top object of its tree
@@ -158,6 +183,9 @@ private:
     void AddModelGroups(const Frustum& frustum, RenderFrame& frame);
     void AddCaster(const Vector3& low, const Vector3& high);
     std::uint64_t Digest(const RenderFrame& frame) const;
+    // What the frame shows apart from ambient motion (SetAmbientRate).
+    std::uint64_t SolidDigest(const RenderFrame& frame) const;
+    void NoteSolid(Drawable& d, const Transform& transform, const Material& material);
     int FindBatch(std::uint64_t key) const;
     void AddBatch(std::uint64_t key, int batch);
     void ChooseLights(const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame);
@@ -172,8 +200,16 @@ private:
     bool staticMerging_ = true;
     bool skipUnchanged_ = true;
     bool drewLastFrame_ = false;
-    long long framesDrawn_ = 0, framesSkipped_ = 0;
+    long long framesDrawn_ = 0, framesSkipped_ = 0, framesAmbientHeld_ = 0;
     std::uint64_t drawnDigest_ = 0;
+    // Ambient frames: the solid digest of the last drawn frame, when it was
+    // drawn and when the player last gave input (unscaled seconds), and the
+    // count of solid changes the walk met.
+    std::uint64_t drawnSolid_ = 0;
+    double ambientRate_ = 0.0;
+    double lastDrawnTime_ = 0.0, lastInputTime_ = 0.0, now_ = 0.0;
+    bool sawTime_ = false, ambientHeld_ = false;
+    std::uint64_t solidChanges_ = 0;
     RenderFrame frame_;
     // One frame per camera of the current render point (room kept).
     std::vector<RenderFrame> cameraFrames_;
