@@ -13,12 +13,18 @@
 // in the vertex shader).
 //
 // Parts join when their mesh and material stayed the same for kSettleFrames
-// frames (a part whose colour changes every frame draws by itself). Only
-// opaque "Standard" and "Unlit" parts join; their per-part values ("_Color",
-// "_EmissionColor", "_Glossiness") travel with the vertices. A tree with more
-// than RenderFrame::kMaxBones such parts fills several groups. Groups whose
-// parts show the same meshes with the same values in the same order share
-// one merged mesh, so three cookies are one instanced draw.
+// frames (a part whose colour changes every frame draws by itself), and only
+// parts that move (those that stand still join the still board's merge). Opaque
+// "Standard" and "Unlit" parts join; their per-part values ("_Color",
+// "_EmissionColor", "_Glossiness") travel with the vertices. "Dissolve" parts
+// (a character fading in or out of a teleport) join too, once their mesh and
+// "_Color" stayed the same that long: a fade changes "_Dissolve" on every
+// part every frame, so such a group keeps the parts whose other values are
+// those of the first part offered in the frame, and draws with that part's
+// material, far to near with the other see-through draws. A tree with
+// more than RenderFrame::kMaxBones such parts fills several groups. Groups
+// whose parts show the same meshes with the same values in the same order
+// share one merged mesh, so three cookies are one instanced draw.
 //
 //   batcher.BeginFrame();
 //   for each opaque part that moves: if (batcher.Offer(state, root, mesh, material, ...)) continue;
@@ -42,7 +48,12 @@ namespace ew {
 
 class ModelBatcher {
 public:
-    static constexpr int kSettleFrames = 30;
+    // Frames a part's mesh and material must stay the same before it joins
+    // (a dissolving part's mesh and "_Color": its other values are uniforms).
+    static constexpr int kSettleFrames = 4;
+    static constexpr int kDissolveSettleFrames = 1;
+    // A part that stood still longer than this waits for the still board.
+    static constexpr int kMovingFrames = 8;
 
     // What the batcher remembers of one part across frames (kept by the caller
     // next to its renderer).
@@ -53,6 +64,9 @@ public:
         int group = -1;  // the group that draws it, or -1
         int member = -1;
         std::uint64_t serial = 0;
+        // Dissolve parts count their steadiness by mesh and "_Color".
+        bool dissolving = false;
+        Color tint = Color::White();
     };
 
     struct Member {
@@ -69,16 +83,27 @@ public:
         ObjectId root;
         bool unlit = false;
         bool castShadows = false;
+        // "Dissolve" parts: drawn among the see-through draws with the
+        // material of the first part offered this frame (`frameMaterial`,
+        // valid in frame `lookFrame` only). `look` tells shaders apart.
+        bool dissolve = false;
+        std::uint64_t look = 0;
+        const Material* frameMaterial = nullptr;
+        std::uint64_t lookFrame = 0;
         std::vector<Member> members;
         std::shared_ptr<const Mesh> mesh;  // merged; bone i is members[i]
         bool dirty = false;
     };
 
     void BeginFrame() { ++frame_; }
-    // A part as it is this frame, under the tree whose top object is `root`.
-    // Returns true when a group draws it.
+    // A part as it is this frame, under the tree whose top object is `root`;
+    // `moving`: it moved in the last kMovingFrames frames (only such parts
+    // join). Returns true when a group draws it.
     bool Offer(PartState& state, ObjectId root, const Mesh& mesh, const Material& material, bool castShadows,
-               const Matrix4& model, const Vector4& sphere);
+               const Matrix4& model, const Vector4& sphere, bool moving = true);
+    // The same for a "Dissolve" part (see-through, casting no shadow).
+    bool OfferDissolving(PartState& state, ObjectId root, const Mesh& mesh, const Material& material,
+                         const Matrix4& model, const Vector4& sphere);
     // The part is drawn another way this frame (merged with the still board):
     // it leaves its group, but the batcher keeps count of how long its mesh
     // and material stayed the same, so it joins at once when it moves again.
@@ -101,7 +126,7 @@ private:
         friend bool operator==(const PartLook&, const PartLook&) = default;
     };
     struct Shared {
-        bool unlit = false;
+        std::uint64_t look = 0;
         std::vector<PartLook> looks;
         std::weak_ptr<const Mesh> mesh;
     };
@@ -110,7 +135,14 @@ private:
     // Counts the frames the part's mesh and material stayed the same; true
     // once that is kSettleFrames or more.
     static bool Steady(PartState& state, const Mesh& mesh, const Material& material, bool castShadows);
-    int GroupFor(ObjectId root, bool unlit, bool castShadows);
+    int GroupFor(ObjectId root, const Material& material, bool castShadows);
+    Member& Join(PartState& state, ObjectId root, const Material& material, bool castShadows);
+    void Keep(Member& member, PartState& state, const Mesh& mesh, const Material& material,
+              const Matrix4& model, const Vector4& sphere);
+    // What a group's parts must share: the shader, and for "Dissolve" every
+    // value but "_Color".
+    static std::uint64_t LookOf(const Material& material);
+    static bool SameLook(const Material& a, const Material& b);
     void Merge(Group& group);
 
     std::vector<Group> groups_;

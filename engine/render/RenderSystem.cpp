@@ -563,6 +563,24 @@ void RenderSystem::AddModelGroups(const Frustum& frustum, RenderFrame& frame) {
         const Vector4 sphere((low + high) * 0.5f, glm::length(high - low) * 0.5f);
         if (!frustum.Touches(Vector3(sphere), sphere.w)) continue;
         const auto bones = static_cast<std::uint32_t>(g.members.size());
+        if (g.dissolve) {
+            // Among the see-through draws, far to near; its bones go first.
+            DrawBatch batch;
+            batch.mesh = g.mesh.get();
+            batch.material = g.frameMaterial;
+            batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
+            batch.instanceCount = 1;
+            batch.firstBone = static_cast<std::uint32_t>(frame.bones.size());
+            batch.bonesPerInstance = bones;
+            batch.castShadows = false;
+            batch.distance = glm::length(Vector3(sphere) - frame.view.cameraPosition);
+            frame.instances.push_back(DrawInstance{});
+            instanceSpheres_.push_back(sphere);
+            for (const ModelBatcher::Member& m : g.members)
+                frame.bones.push_back(BoneMatrix::Of(m.model));
+            frame.transparent.push_back(batch);
+            continue;
+        }
         std::uint64_t key = g.mesh->id() * 0x9e3779b97f4a7c15ull + (g.castShadows ? 1 : 2);
         int batchIndex = -1;
         for (;;) {
@@ -686,14 +704,18 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         const Vector4 sphere = d.sphere;
         if (offerToBatcher) {
             if (d.transparent) {
-                // Seen through now (a part fading out): drawn by itself, far to near.
+                // Seen through now (a part fading out): drawn far to near, by
+                // itself or with its model's other dissolving parts.
                 batcher_.Forget(d.still);
+                if (material.shader() == "Dissolve" &&
+                    models_.OfferDissolving(d.part, d.root, mesh, material, model, sphere))
+                    continue;
                 models_.Leave(d.part);
             } else if (batcher_.Offer(d.still, mesh, material, model, meshRenderer->castShadows, sphere)) {
                 models_.Pass(d.part, mesh, material, meshRenderer->castShadows);
                 continue;  // drawn with its merged group
-            } else if (models_.Offer(d.part, d.root, mesh, material, meshRenderer->castShadows, model,
-                                     sphere)) {
+            } else if (models_.Offer(d.part, d.root, mesh, material, meshRenderer->castShadows, model, sphere,
+                                     d.still.moved && d.still.stillFrames < ModelBatcher::kMovingFrames)) {
                 continue;  // drawn with its model
             }
         } else if (d.still.merged() || d.part.group >= 0) {
@@ -765,7 +787,7 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
                [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
     batchFill_.assign(frame.opaque.size(), 0);
     auto next = static_cast<std::uint32_t>(frame.instances.size());
-    std::uint32_t nextBone = 0;
+    auto nextBone = static_cast<std::uint32_t>(frame.bones.size());  // after the see-through ones
     for (std::size_t i = 0; i < frame.opaque.size(); ++i) {
         DrawBatch& batch = frame.opaque[i];
         batch.firstInstance = next;

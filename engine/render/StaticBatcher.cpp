@@ -77,6 +77,7 @@ bool StaticBatcher::Offer(PartState& state, const Mesh& mesh, const Material& ma
                       SameMatrix(state.model, model);
     if (!same) {
         Leave(state);
+        if (state.meshId != 0 && !SameMatrix(state.model, model)) state.moved = true;
         state.stillFrames = 0;
         state.meshId = mesh.id();
         state.meshVersion = mesh.version();

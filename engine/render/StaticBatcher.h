@@ -47,7 +47,8 @@ public:
         std::uint64_t meshId = 0, meshVersion = 0, materialVersion = 0;
         bool castShadows = false;
         int stillFrames = 0;
-        int group = kNone;  // the group that draws it, kJoining until the next Rebuild, or kNone
+        bool moved = false;  // its matrix changed since it was first seen (a moving part of a model)
+        int group = kNone;   // the group that draws it, kJoining until the next Rebuild, or kNone
 
         bool merged() const { return group != kNone; }
     };

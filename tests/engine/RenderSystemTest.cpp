@@ -291,6 +291,72 @@ TEST_F(RenderSystemTest, MovingPartsOfATreeMergeWithTheirMatricesAsBonesAndEqual
     EXPECT_EQ(bodies, 2);
 }
 
+TEST_F(RenderSystemTest, AFadingModelDrawsAsOneSeeThroughMeshUntilAPartFadesOnItsOwn) {
+    // A character stepping into a teleport: every part turns "Dissolve" and
+    // all fade together, each frame a little more.
+    auto ball = Mesh::Sphere(0.3f, 8, 6);
+    GameObject& root = world.CreateObject("Toy");
+    std::vector<MeshRenderer*> parts;
+    const Color colors[3] = {Color::Red(), Color::White(), Color::Blue()};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& object = world.CreateObject("Part", &root.transform());
+        object.transform().SetLocalPosition(Vector3(0, 0.6f * static_cast<float>(i), 0));
+        object.AddComponent<MeshFilter>(i == 0 ? box : ball);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.material().SetShader("Dissolve");
+        renderer.material().SetColor("_Color", colors[i]);
+        renderer.material().SetColor("_EdgeColor", Color::Green());
+        parts.push_back(&renderer);
+    }
+    float amount = 0.0f;
+    const auto fade = [&] {
+        amount += 0.02f;
+        for (MeshRenderer* part : parts)
+            part->material().SetFloat("_Dissolve", amount);
+        world.Frame(1.0 / 60.0);
+    };
+    for (int i = 0; i < 3; ++i)
+        fade();
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 1u);
+    const DrawBatch& merged = frame.transparent[0];
+    EXPECT_EQ(merged.bonesPerInstance, 3u);
+    EXPECT_EQ(merged.material->shader(), "Dissolve");
+    EXPECT_EQ(merged.material->GetFloat("_Dissolve"), amount) << "this frame's fade, not a stale one";
+    EXPECT_FALSE(merged.castShadows);
+    EXPECT_EQ(frame.instances[merged.firstInstance].color, Color::White()) << "tints are in the vertices";
+    ASSERT_EQ(merged.mesh->vertices().size(), box->vertices().size() + 2 * ball->vertices().size());
+    EXPECT_EQ(merged.mesh->vertices().front().color, Color::Red());
+    for (std::uint32_t b = 0; b < 3; ++b) {
+        const BoneMatrix expected = BoneMatrix::Of(parts[b]->transform().localToWorldMatrix());
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(frame.bones[merged.firstBone + b].rows[r], expected.rows[r]) << "bone " << b;
+    }
+    EXPECT_TRUE(frame.opaque.empty());
+
+    // The head runs ahead of the others: it draws by itself with its own
+    // value, the other two stay one draw.
+    fade();
+    parts[1]->material().SetFloat("_Dissolve", 0.9f);
+    world.Frame(1.0 / 60.0);
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 2u);
+    int alone = 0, together = 0;
+    for (const DrawBatch& batch : frame.transparent) {
+        if (batch.material->GetFloat("_Dissolve") == 0.9f) {
+            ++alone;  // by itself, or as a group of one
+            EXPECT_LE(batch.bonesPerInstance, 1u);
+            EXPECT_EQ(batch.mesh->vertices().size(), ball->vertices().size());
+        } else {
+            ++together;
+            EXPECT_EQ(batch.bonesPerInstance, 2u);
+            EXPECT_EQ(batch.material->GetFloat("_Dissolve"), amount);
+        }
+    }
+    EXPECT_EQ(alone, 1);
+    EXPECT_EQ(together, 1);
+}
+
 TEST(RenderInstanceLights, SixteenIndicesPackAndTheSeventeenthIsDropped) {
     DrawInstance instance;
     for (int i = 0; i < 17; ++i)
