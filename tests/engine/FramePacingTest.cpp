@@ -193,5 +193,20 @@ TEST_F(FramePacingTest, AmbientMotionAloneIsDrawnAtTheAmbientRateOnceThePlayerIs
     EXPECT_EQ(second(), 60) << "no ambient rate: every change is drawn";
 }
 
+TEST(FramePacerSleep, AnUndrawnFrameNeverRunsFasterThanTheDisplay) {
+    const double display = 1.0 / 60.0;
+    struct Case {
+        double idleWait, spent, expected;
+        const char* what;
+    } cases[] = {
+        {0.0, 0.001, display - 0.001, "a routine waiting every frame: the rest of the display's frame"},
+        {0.0, 0.030, 0.0, "a frame slower than the display: no sleep on top"},
+        {0.2, 0.001, 0.2, "a longer wait (a timer, a paused game) stays as it is"},
+        {0.010, 0.002, display - 0.002, "a fixed step due sooner than the display's next frame"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(FramePacer::SleepAfterUndrawnFrame(c.idleWait, display, c.spent), c.expected, 1e-12)
+            << c.what;
+}
 }  // namespace
 }  // namespace ew

@@ -370,7 +370,9 @@ long long SdlPlatform::Run(World& world, long long frames, double fixedDelta,
         }
         // Nothing new to show: sleep until input, the world's next need or
         // the next ambient frame.
-        const double wait = std::min(FramePacer::IdleWait(world, 0.25), render.SecondsUntilAmbientFrame());
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double wait = FramePacer::SleepAfterUndrawnFrame(
+            std::min(FramePacer::IdleWait(world, 0.25), render.SecondsUntilAmbientFrame()), interval, spent);
         // Whole milliseconds, rounded up: waking a hair early would only spin
         // frames until the step is due.
         if (wait > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
