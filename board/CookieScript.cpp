@@ -6,6 +6,7 @@
 #include "board/FeedbackBurst.h"
 #include "board/FinishCellScript.h"
 #include "board/GridScript.h"
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -54,6 +55,8 @@ float CookieScript::height() const {
 void CookieScript::SetHeight(float y) {
     ew::Vector3 p = transform().localPosition();
     p.y = y;
+    // Bobbing only keeps a waiting collectible alive (the idle game may draw it less often).
+    ew::AmbientMotion::Scope ambient;
     transform().SetLocalPosition(p);
 }
 
@@ -110,7 +113,10 @@ ew::Routine CookieScript::Bobbing() {
 
 ew::Routine CookieScript::Spinning() {
     for (;;) {
-        transform().Rotate(ew::Vector3(0.0f, 1.0f, 0.0f), SPIN_STEP, ew::Space::World);
+        {
+            ew::AmbientMotion::Scope ambient;  // like the bobbing
+            transform().Rotate(ew::Vector3(0.0f, 1.0f, 0.0f), SPIN_STEP, ew::Space::World);
+        }
         co_await ew::WaitFixed{};
     }
 }

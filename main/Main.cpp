@@ -24,11 +24,13 @@
 //   --width W --height H              picture size (1280 x 720; 1 to 16384, and a window is
 //                                     fitted to the display)
 //   --no-shadows                      the sun casts no shadow
-//   --low-power                       a steady 30 frames a second (so does the preference
-//                                     "LowPower" = 1 in the preference file)
+//   --low-power                       a steady 30 frames a second, and 7.5 of ambient motion
+//                                     alone (15 otherwise) once the player is quiet (so does
+//                                     the preference "LowPower" = 1 in the preference file)
 //   --no-pacing                       draws every frame and never sleeps (for comparisons)
-//   --stats                           headless: prints the renderer's counts at the end
-//                                     (draw calls, batches, triangles, milliseconds per frame)
+//   --stats                           prints the renderer's counts at the end (headless: draw
+//                                     calls, batches, triangles, milliseconds per frame; windowed:
+//                                     frames drawn, unchanged and ambient frames held back)
 //   --panel SamplePanel               an interface prefab over the view (to look at it)
 //   --film opening [--film-at 12]     plays a film (assets/films/NAME.film), from 12 s in
 //   --language jp_JP                  the language of texts and film titles (a text-table code)
@@ -221,7 +223,7 @@ const OptionSpec kOptions[] = {
      [](Options& o, const char*) { return o.lowPower = true, std::string(); }},
     {"--no-pacing", nullptr, "draw every frame and never sleep (for comparisons)",
      [](Options& o, const char*) { return o.pacing = false, std::string(); }},
-    {"--stats", nullptr, "headless: print the renderer's counts at the end",
+    {"--stats", nullptr, "print the renderer's counts at the end",
      [](Options& o, const char*) { return o.stats = true, std::string(); }},
     {"--record-audio", "FILE.wav", "headless: write the run's mixed sound (its folder is made)",
      [](Options& o, const char* v) { return o.recordAudio = v, std::string(); }},
@@ -691,6 +693,13 @@ int main(int argc, char** argv) {
                     shot.WritePng(options.screenshot);
         }
     });
+    if (options.stats) {
+        // How often the window really drew: what the idle cost comes from.
+        const ew::RenderSystem& render = world.System<ew::RenderSystem>();
+        std::printf("frames %lld: drawn %lld, unchanged %lld, ambient held back %lld\n",
+                    static_cast<long long>(world.clock().frameCount), render.framesDrawn(),
+                    render.framesSkipped(), render.framesAmbientHeld());
+    }
     return wrote ? 0 : 1;
 }
 #endif  // __EMSCRIPTEN__

@@ -3,7 +3,7 @@
 # private Xvfb display, runs each given emberwick binary on a level for a
 # warm-up of 5 s, then reads the process's CPU time (all its threads, Mesa's
 # rasteriser threads included) over the next 20 s. Prints "binary: N% of one
-# core". Several binaries are run one after the other in the same call, so an
+# core" and the frames the game drew. Several binaries are run one after the other in the same call, so an
 # old build and a new one meet the same machine load.
 #
 #   tools/idle-cpu.sh --level test-board-gates build/main/emberwick /tmp/old/emberwick
@@ -32,7 +32,8 @@ sleep 1
 ticks=$(getconf CLK_TCK)
 for binary in "${binaries[@]}"; do
     # shellcheck disable=SC2086
-    DISPLAY="$display" SDL_AUDIODRIVER=dummy "$binary" --level "$level" $extra >/dev/null 2>&1 &
+    counts=$(mktemp)
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy "$binary" --level "$level" --stats $extra >"$counts" 2>/dev/null &
     game=$!
     sleep 5
     read -r -a before < "/proc/$game/stat"
@@ -44,4 +45,9 @@ for binary in "${binaries[@]}"; do
     used=$(( (after[13] + after[14]) - (before[13] + before[14]) ))
     awk -v used="$used" -v ticks="$ticks" -v s="$seconds" -v b="$binary" \
         'BEGIN { printf "%s: %.1f%% of one core\n", b, 100 * used / ticks / s }'
+    # The game's own count of the frames it drew over the whole run (warm-up
+    # included), when it knows --stats; under a heavy machine load the CPU
+    # figure is capped by the scheduler, the count of drawn frames is not.
+    grep -a '^frames' "$counts" | sed 's/^/    /' || true
+    rm -f "$counts"
 done

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatedBehaviour.h"
 
+#include "engine/core/AmbientMotion.h"
+
 #include <functional>
 
 #include "engine/anim/AnimationEventTarget.h"
@@ -23,8 +25,14 @@ std::string AnimatedBehaviour::Describe() const {
     return Log::Join(KindName(), " on '", gameObject().Name(), "'");
 }
 
-void AnimatedBehaviour::ApplyPose(const AnimationClip& clip, float time) {
-    if (!clip.tracks.empty()) binding_.Apply(gameObject(), clip, time, KindName());
+void AnimatedBehaviour::ApplyPose(const AnimationClip& clip, float time, bool ambient) {
+    if (clip.tracks.empty()) return;
+    if (ambient) {
+        AmbientMotion::Scope scope;
+        binding_.Apply(gameObject(), clip, time, KindName());
+    } else {
+        binding_.Apply(gameObject(), clip, time, KindName());
+    }
 }
 
 void AnimatedBehaviour::SendEvents(const AnimationClip& clip,

@@ -31,7 +31,8 @@ public:
     virtual void AdvanceAnimation(float deltaTime) = 0;
 
 protected:
-    void ApplyPose(const AnimationClip& clip, float time);
+    // `ambient`: the pose only keeps a looping clip going (see AmbientMotion).
+    void ApplyPose(const AnimationClip& clip, float time, bool ambient = false);
     // Calls the handlers of each event in order; stops when this behaviour
     // stops running (a handler deactivated the object or disabled it).
     void SendEvents(const AnimationClip& clip, const std::vector<const AnimationEvent*>& events);

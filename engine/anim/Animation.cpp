@@ -106,7 +106,10 @@ void Animation::AdvanceAnimation(float deltaTime) {
     fired_.clear();
     playback_.Advance(deltaTime, fired_);
     const int serial = serial_;
-    ApplyPose(*clip, playback_.sampleTime());
+    // A looping clip going on as it was is ambient motion; its first pose is not.
+    const bool ambient = playback_.loops() && appliedSerial_ == serial_;
+    appliedSerial_ = serial_;
+    ApplyPose(*clip, playback_.sampleTime(), ambient);
     SendEvents(*clip, fired_);
     fired_.clear();
     if (serial_ == serial && playback_.finished()) playing_ = -1;

@@ -67,6 +67,7 @@ private:
     std::vector<std::string> resolvedFrom_;  // the Clips that entries_ were made from
     int playing_ = -1;
     int serial_ = 0;
+    int appliedSerial_ = -1;  // serial_ at the last pose written
     ClipPlayback playback_;
     std::vector<const AnimationEvent*> fired_;
 };

@@ -181,7 +181,11 @@ void Animator::ApplyAndSend(int serial) {
     // Held here: an event handler may switch states or change the controller.
     const std::shared_ptr<const AnimationClip> clip = playback_.sharedClip();
     if (!clip) return;
-    ApplyPose(*clip, playback_.sampleTime());
+    // A looping state going on as it was is ambient motion; the first pose
+    // of a state (a transition, a Play) is something happening.
+    const bool ambient = playback_.loops() && appliedSerial_ == serial_;
+    appliedSerial_ = serial_;
+    ApplyPose(*clip, playback_.sampleTime(), ambient);
     if (serial_ == serial) SendEvents(*clip, fired_);
     fired_.clear();
 }

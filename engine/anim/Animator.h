@@ -95,7 +95,8 @@ private:
     std::vector<std::shared_ptr<const AnimationClip>> stateClips_;
     std::vector<double> values_;  // per parameter; bools and triggers 0 or 1
     int state_ = -1;
-    int serial_ = 0;  // counts state entries, to notice Play from an event handler
+    int serial_ = 0;          // counts state entries, to notice Play from an event handler
+    int appliedSerial_ = -1;  // serial_ at the last pose written
     ClipPlayback playback_;
     std::vector<const AnimationEvent*> fired_;
 };

@@ -52,9 +52,14 @@ std::string Failed(const char* step, const std::filesystem::path& path, int numb
 int CreateTemporary(const std::filesystem::path& file, std::filesystem::path& temp) {
     static std::atomic<unsigned long> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // Appended piece by piece, as Quoted above (GCC 12's false -Wrestrict).
+        std::string suffix(1, '.');
+        suffix += std::to_string(static_cast<long>(::getpid()));
+        suffix += '.';
+        suffix += std::to_string(++counter);
+        suffix += ".tmp";
         temp = file;
-        temp +=
-            "." + std::to_string(static_cast<long>(::getpid())) + "." + std::to_string(++counter) + ".tmp";
+        temp += suffix;
         const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

@@ -28,4 +28,8 @@ double FramePacer::IdleWait(World& world, double longest) {
     return std::max(wait, 0.0);
 }
 
+double FramePacer::SleepAfterUndrawnFrame(double idleWait, double interval, double spent) {
+    return std::max({idleWait, interval - spent, 0.0});
+}
+
 }  // namespace ew

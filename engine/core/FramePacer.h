@@ -26,6 +26,13 @@ class World;
 class FramePacer {
 public:
     static double IdleWait(World& world, double longest);
+    // How long the loop sleeps after a frame that drew nothing: the idle wait,
+    // but never so short that frames run faster than the display shows them
+    // (`interval` seconds, less the `spent` seconds this frame took). A
+    // routine waiting frame after frame (a condition, the next frame) would
+    // otherwise spin the loop thousands of times a second for a picture that
+    // does not change. Input still ends the sleep at once.
+    static double SleepAfterUndrawnFrame(double idleWait, double interval, double spent);
     // Remembers the Redraw count a frame was drawn (or skipped) with, so a
     // later request can wake the loop.
     static void NoteRendered();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/GameObject.h"
 
 namespace ew {
@@ -57,6 +59,10 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 Transform::~Transform() {
+    if (moveLog_) {  // a watcher forgot to let go: never leave it a dangling entry
+        watchers_ = 1;
+        Unwatch(*moveLog_);
+    }
     // The world deletes children before parents and detaches first; this only
     // guards against a stray link.
     for (Transform* child : children_)
@@ -66,6 +72,7 @@ Transform::~Transform() {
 
 namespace {
 std::uint64_t g_transformChanges = 0;
+std::uint64_t g_solidChanges = 0;
 }  // namespace
 
 std::uint64_t Transform::Changes() {
@@ -76,26 +83,66 @@ void Transform::MarkDirty() {
     if (dirty_) return;  // children of a dirty transform are dirty already
     dirty_ = true;
     changeStamp_ = ++g_transformChanges;
+    // A watched transform is clean or listed: it turns dirty only here.
+    if (moveLog_ && !logged_) {
+        logged_ = true;
+        moveLog_->moved.push_back(this);
+    }
     for (Transform* child : children_)
         child->MarkDirty();
 }
 
-void Transform::SetLocalPosition(const Vector3& position) {
-    localPosition_ = position;
+void Transform::Watch(TransformMoveLog& log) {
+    assert((!moveLog_ || moveLog_ == &log) && "a transform has one watcher's log");
+    moveLog_ = &log;
+    ++watchers_;
+    // Clean now, so the next move lists it.
+    localToWorldMatrix();
+}
+
+void Transform::Unwatch(TransformMoveLog& log) {
+    if (moveLog_ != &log || watchers_ == 0) return;
+    if (--watchers_ > 0) return;
+    if (logged_) {
+        auto& moved = log.moved;
+        moved.erase(std::remove(moved.begin(), moved.end(), this), moved.end());
+        logged_ = false;
+    }
+    moveLog_ = nullptr;
+}
+
+void Transform::NoteChange() {
     dirty_ = false;
     MarkDirty();
+    if (!AmbientMotion::Active()) localSolid_ = ++g_solidChanges;
+}
+
+namespace {
+// Exactly the same bits: writing what is there already is no change (an
+// animation holding a pose, a camera told to stay where it is).
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    if (Same(position, localPosition_)) return;
+    localPosition_ = position;
+    NoteChange();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localRotation_ = glm::normalize(rotation);
-    dirty_ = false;
-    MarkDirty();
+    const Quaternion normalized = glm::normalize(rotation);
+    if (Same(normalized, localRotation_)) return;
+    localRotation_ = normalized;
+    NoteChange();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (Same(scale, localScale_)) return;
     localScale_ = scale;
-    dirty_ = false;
-    MarkDirty();
+    NoteChange();
 }
 
 Vector3 Transform::localEulerAngles() const {
@@ -116,6 +163,8 @@ const Matrix4& Transform::localToWorldMatrix() const {
         local[2] *= localScale_.z;
         local[3] = Vector4(localPosition_, 1.0f);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        // The parent is clean now, and so its own solid stamp is up to date.
+        worldSolid_ = parent_ ? std::max(parent_->worldSolid_, localSolid_) : localSolid_;
         dirty_ = false;
     }
     return world_;
@@ -234,8 +283,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
         localScale_ = parent_ ? worldScale / parent_->lossyScale() : worldScale;
     }
-    dirty_ = false;
-    MarkDirty();
+    NoteChange();
     gameObject().OnParentChanged();
 }
 

@@ -18,6 +18,13 @@ namespace ew {
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Where watched transforms list their moves (see Transform::Watch).
+struct TransformMoveLog {
+    std::vector<Transform*> moved;
+};
+
 class Transform final : public Component {
 public:
     Transform() = default;
@@ -69,6 +76,25 @@ public:
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t Changes();
 
+    // A system that must hear of every move of this transform (its own or a
+    // parent's) without looking at every transform it knows (the physics
+    // world and its colliders) watches it: each move then lists it once in
+    // the watcher's log, until the watcher takes it from there (TakeFromLog)
+    // and reads its matrix. Counted per watcher; one log per transform. The
+    // watcher unwatches before the transform goes (colliders leave first).
+    void Watch(TransformMoveLog& log);
+    void Unwatch(TransformMoveLog& log);
+    void TakeFromLog() { logged_ = false; }
+
+    // A stamp of the last change to this transform's world placement (its own
+    // or a parent's) that was not ambient motion (see AmbientMotion), from a
+    // count shared by every transform: it moves only when something really
+    // happened. Setting a value a transform already has changes nothing.
+    std::uint64_t solidStamp() const {
+        localToWorldMatrix();
+        return worldSolid_;
+    }
+
     // Hierarchy.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -84,6 +110,7 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void NoteChange();  // MarkDirty, and the solid stamp unless ambient
     void Detach();
 
     Vector3 localPosition_{0.0f};
@@ -93,6 +120,11 @@ private:
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1.0f};
     mutable bool dirty_ = true;
+    mutable std::uint64_t worldSolid_ = 0;
+    std::uint64_t localSolid_ = 0;
+    bool logged_ = false;
+    std::uint32_t watchers_ = 0;
+    TransformMoveLog* moveLog_ = nullptr;
     std::uint64_t changeStamp_ = 0;
 };
 

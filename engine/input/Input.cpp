@@ -69,6 +69,7 @@ struct State {
     InputSource* source = nullptr;
     InputRecorder* recorder = nullptr;
     std::int64_t frame = -1;
+    bool playerInput = false;  // in this frame's events
 };
 
 State& S() {
@@ -367,8 +368,10 @@ void Input::BeginFrame() {
         s.frameEvents.swap(s.pending);
     }
     if (s.source) s.source->Poll(s.frame, s.frameEvents);
+    s.playerInput = false;
     for (const InputEvent& event : s.frameEvents) {
         if (s.recorder) s.recorder->Record(s.frame, event);
+        if (event.type != InputEventType::WindowSize) s.playerInput = true;
         Apply(event);
     }
     FinishTouchFrame();
@@ -376,6 +379,10 @@ void Input::BeginFrame() {
 
 std::int64_t Input::FrameCount() {
     return S().frame;
+}
+
+bool Input::PlayerInputThisFrame() {
+    return S().playerInput;
 }
 
 void Input::SetConfig(InputConfig config) {
@@ -423,6 +430,7 @@ void Input::Reset() {
     s.source = nullptr;
     s.recorder = nullptr;
     s.frame = -1;
+    s.playerInput = false;
 }
 
 bool Input::GetButton(std::string_view name) {

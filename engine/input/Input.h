@@ -63,6 +63,9 @@ public:
     static void BeginFrame();
     // The number of the current frame; -1 before the first BeginFrame.
     static std::int64_t FrameCount();
+    // Whether the current frame's input held anything from the player (keys,
+    // buttons, pointer, touches, pads), not only a window's new size.
+    static bool PlayerInputThisFrame();
 
     static void SetConfig(InputConfig config);
     static const InputConfig& Config();

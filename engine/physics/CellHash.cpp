@@ -11,42 +11,32 @@ namespace {
 // must not spill into the neighbours because of rounding.
 constexpr float kListInset = 1e-4f;
 
-bool RangeFits(const CellRange& r) {
-    return r.x0 > -CellHash::kReach && r.x1 < CellHash::kReach && r.y0 > -CellHash::kReach &&
-           r.y1 < CellHash::kReach && r.z0 > -CellHash::kReach && r.z1 < CellHash::kReach;
-}
-
 CellRange MakeRange(const Vector3& lo, const Vector3& hi, bool allowLarge) {
     // Non-finite or far-away boxes cannot be keyed; they go to the large list.
-    const float limit = static_cast<float>(CellHash::kReach - 2);
-    for (int a = 0; a < 3; ++a) {
-        if (!(std::fabs(lo[a]) < limit) || !(std::fabs(hi[a]) < limit)) {
-            CellRange r;
-            r.large = true;
-            return r;
-        }
-    }
-    CellRange r{CellHash::CellOf(lo.x), CellHash::CellOf(lo.y), CellHash::CellOf(lo.z),
-                CellHash::CellOf(hi.x), CellHash::CellOf(hi.y), CellHash::CellOf(hi.z)};
-    if (!RangeFits(r)) {
+    // Within the limit every cell fits the keys, and floor(v + 0.5) is a
+    // truncation and a correction.
+    constexpr float kLimit = static_cast<float>(CellHash::kReach - 2);
+    const bool fits = std::fabs(lo.x) < kLimit && std::fabs(lo.y) < kLimit && std::fabs(lo.z) < kLimit &&
+                      std::fabs(hi.x) < kLimit && std::fabs(hi.y) < kLimit && std::fabs(hi.z) < kLimit;
+    if (!fits) {
+        CellRange r;
         r.large = true;
         return r;
     }
-    const long count = long(r.x1 - r.x0 + 1) * long(r.y1 - r.y0 + 1) * long(r.z1 - r.z0 + 1);
-    if (allowLarge && count > CellHash::kMaxCellsPerBox) r.large = true;
+    const auto cell = [](float coordinate) {
+        const float v = coordinate + 0.5f;
+        const int i = static_cast<int>(v);
+        return i - (v < static_cast<float>(i) ? 1 : 0);
+    };
+    CellRange r{cell(lo.x), cell(lo.y), cell(lo.z), cell(hi.x), cell(hi.y), cell(hi.z)};
+    if (allowLarge) {
+        const long count = long(r.x1 - r.x0 + 1) * long(r.y1 - r.y0 + 1) * long(r.z1 - r.z0 + 1);
+        if (count > CellHash::kMaxCellsPerBox) r.large = true;
+    }
     return r;
 }
 
 }  // namespace
-
-int CellHash::CellOf(float coordinate) {
-    // Saturates instead of overflowing: callers check the reach first, but a
-    // stray far-away or NaN coordinate must not be undefined behaviour.
-    const double cell = std::floor(static_cast<double>(coordinate) + 0.5);
-    if (!(cell > -1e9)) return cell > 0 ? 1000000000 : -1000000000;
-    if (cell > 1e9) return 1000000000;
-    return static_cast<int>(cell);
-}
 
 CellRange CellHash::RangeOf(const Bounds& box) {
     Vector3 lo = box.min + Vector3(kListInset);
@@ -68,19 +58,30 @@ CellRange CellHash::QueryRange(const Bounds& box) const {
     return r;
 }
 
-std::uint64_t CellHash::Key(int x, int y, int z) {
-    auto part = [](int v) { return std::uint64_t(std::uint32_t(v + kReach)) & ((1u << 21) - 1); };
-    return (part(x) << 42) | (part(y) << 21) | part(z);
+std::vector<std::uint32_t>& CellHash::ListOf(int x, int y, int z) {
+    if ((lists_.size() + 1) * 2 > table_.size()) Grow();
+    const std::uint64_t key = Key(x, y, z);
+    for (std::size_t i = SlotOf(key);; i = (i + 1) & (table_.size() - 1)) {
+        Bucket& b = table_[i];
+        if (b.key == key) return lists_[b.list];
+        if (b.key == kNoKey) {
+            b.key = key;
+            b.list = static_cast<std::uint32_t>(lists_.size());
+            return lists_.emplace_back();
+        }
+    }
 }
 
-std::size_t CellHash::KeyHash::operator()(std::uint64_t key) const {
-    // splitmix64's finaliser: neighbouring cells spread over the buckets.
-    key ^= key >> 30;
-    key *= 0xbf58476d1ce4e5b9ull;
-    key ^= key >> 27;
-    key *= 0x94d049bb133111ebull;
-    key ^= key >> 31;
-    return static_cast<std::size_t>(key);
+void CellHash::Grow() {
+    std::vector<Bucket> old = std::move(table_);
+    table_.assign(std::max<std::size_t>(64, old.size() * 2), Bucket{});
+    for (const Bucket& b : old) {
+        if (b.key == kNoKey) continue;
+        std::size_t i = SlotOf(b.key);
+        while (table_[i].key != kNoKey)
+            i = (i + 1) & (table_.size() - 1);
+        table_[i] = b;
+    }
 }
 
 void CellHash::Grow(const Bounds& box) {
@@ -100,7 +101,7 @@ void CellHash::Insert(std::uint32_t slot, const CellRange& range) {
     for (int x = range.x0; x <= range.x1; ++x) {
         for (int y = range.y0; y <= range.y1; ++y) {
             for (int z = range.z0; z <= range.z1; ++z)
-                cells_[Key(x, y, z)].push_back(slot);
+                ListOf(x, y, z).push_back(slot);
         }
     }
 }
@@ -123,24 +124,19 @@ void CellHash::Remove(std::uint32_t slot, const CellRange& range) {
     for (int x = range.x0; x <= range.x1; ++x) {
         for (int y = range.y0; y <= range.y1; ++y) {
             for (int z = range.z0; z <= range.z1; ++z) {
-                auto found = cells_.find(Key(x, y, z));
-                if (found != cells_.end()) drop(found->second);
+                if (const auto* list = Cell(x, y, z))
+                    drop(lists_[static_cast<std::size_t>(list - lists_.data())]);
             }
         }
     }
 }
 
 void CellHash::Clear() {
-    cells_.clear();
+    table_.clear();
+    lists_.clear();
     large_.clear();
     occupied_ = {};
     hasCells_ = false;
-}
-
-const std::vector<std::uint32_t>* CellHash::Cell(int x, int y, int z) const {
-    auto found = cells_.find(Key(x, y, z));
-    if (found == cells_.end() || found->second.empty()) return nullptr;
-    return &found->second;
 }
 
 }  // namespace ew

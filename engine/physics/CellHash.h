@@ -13,9 +13,11 @@
 // that cover many cells (a death volume under the whole board) or lie beyond
 // the hash's reach go to one list of large entries that every query visits.
 // Entries are slot numbers that the caller owns; the hash never reads them.
+// Cells are found through an open-addressed table (a power of two long, at
+// most half full), so a sweep's few look-ups cost a multiply and a probe.
 
+#include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Bounds.h"
@@ -41,14 +43,29 @@ public:
     static CellRange RangeOf(const Bounds& box);
     // Cells a query over `box` must visit (not shrunk, clipped to what is occupied).
     CellRange QueryRange(const Bounds& box) const;
-    static int CellOf(float coordinate);
+    static int CellOf(float coordinate) {
+        // floor(coordinate + 0.5) without a library call where it fits an int;
+        // a stray far-away or NaN coordinate saturates instead of overflowing.
+        const float v = coordinate + 0.5f;
+        if (!(std::fabs(v) < 1.0e9f)) return v > 0.0f ? 1000000000 : -1000000000;
+        const int i = static_cast<int>(v);
+        return i - (v < static_cast<float>(i) ? 1 : 0);
+    }
 
     void Insert(std::uint32_t slot, const CellRange& range);
     void Remove(std::uint32_t slot, const CellRange& range);
     void Clear();
 
     // The entries of one cell, or nullptr when it lists none.
-    const std::vector<std::uint32_t>* Cell(int x, int y, int z) const;
+    const std::vector<std::uint32_t>* Cell(int x, int y, int z) const {
+        if (table_.empty()) return nullptr;
+        const std::uint64_t key = Key(x, y, z);
+        for (std::size_t i = SlotOf(key);; i = (i + 1) & (table_.size() - 1)) {
+            const Bucket& b = table_[i];
+            if (b.key == key) return lists_[b.list].empty() ? nullptr : &lists_[b.list];
+            if (b.key == kNoKey) return nullptr;
+        }
+    }
     const std::vector<std::uint32_t>& large() const { return large_; }
 
     // Calls f(slot) for every entry in the range's cells and for every large
@@ -76,12 +93,30 @@ public:
     void Grow(const Bounds& box);
 
 private:
-    static std::uint64_t Key(int x, int y, int z);
-    struct KeyHash {
-        std::size_t operator()(std::uint64_t key) const;
+    // Keys of cells the hash can hold are never 0 (see RangeFits).
+    static constexpr std::uint64_t kNoKey = 0;
+    struct Bucket {
+        std::uint64_t key = kNoKey;
+        std::uint32_t list = 0;  // into lists_
     };
+    static std::uint64_t Key(int x, int y, int z) {
+        auto part = [](int v) { return std::uint64_t(std::uint32_t(v + kReach)) & ((1u << 21) - 1); };
+        return (part(x) << 42) | (part(y) << 21) | part(z);
+    }
+    std::size_t SlotOf(std::uint64_t key) const {
+        // splitmix64's finaliser: neighbouring cells spread over the table.
+        key ^= key >> 30;
+        key *= 0xbf58476d1ce4e5b9ull;
+        key ^= key >> 27;
+        key *= 0x94d049bb133111ebull;
+        key ^= key >> 31;
+        return static_cast<std::size_t>(key) & (table_.size() - 1);
+    }
+    std::vector<std::uint32_t>& ListOf(int x, int y, int z);  // made when missing
+    void Grow();
 
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>, KeyHash> cells_;
+    std::vector<Bucket> table_;
+    std::vector<std::vector<std::uint32_t>> lists_;  // one per cell ever listed
     std::vector<std::uint32_t> large_;
     Bounds occupied_;
     bool hasCells_ = false;

@@ -31,13 +31,18 @@ Bounds Collider::bounds() const {
 
 Bounds Collider::WorldBox(const Bounds& local, const Matrix4& m) {
     const Vector3 worldCenter = Vector3(m * Vector4(local.center(), 1.0f));
+    const Vector3 extent = WorldExtent(local, m);
+    return {worldCenter - extent, worldCenter + extent};
+}
+
+Vector3 Collider::WorldExtent(const Bounds& local, const Matrix4& m) {
     // The axis-aligned extent of the turned and scaled box: each world axis
     // takes the absolute contributions of the three local half sizes.
     const Vector3 half = glm::abs(local.extents());
     Vector3 extent(0.0f);
     for (int column = 0; column < 3; ++column)
         extent += glm::abs(Vector3(m[column])) * half[column];
-    return {worldCenter - extent, worldCenter + extent};
+    return extent;
 }
 
 int Collider::layer() const {

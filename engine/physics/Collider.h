@@ -39,6 +39,9 @@ public:
     // by quarter turns is taken by the box around it).
     Bounds bounds() const;
     static Bounds WorldBox(const Bounds& local, const Matrix4& localToWorld);
+    // The half size of that box on the world's axes (its centre is the
+    // matrix times the local centre): WorldBox is centre -+ this.
+    static Vector3 WorldExtent(const Bounds& local, const Matrix4& matrix);
 
     // The body that moves this collider: the nearest enabled Rigidbody on this
     // object or a parent on an active object, or nullptr.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameObject.h"
@@ -83,7 +84,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
 PhysicsWorld::~PhysicsWorld() {
     // Whatever is still registered forgets this world, so nothing dangles.
     for (Slot& slot : slots_) {
-        if (slot.collider) slot.collider->physics_ = nullptr;
+        if (!slot.collider) continue;
+        slot.collider->physics_ = nullptr;
+        if (slot.watched) slot.transform->Unwatch(moves_);
     }
     for (BodySlot& slot : bodies_) {
         if (slot.body) slot.body->physics_ = nullptr;
@@ -116,17 +119,20 @@ void PhysicsWorld::Register(Collider& collider) {
     slot.collider = &collider;
     slot.serial = nextSerial_++;
     slot.matrix = collider.transform().localToWorldMatrix();
+    slot.placed = collider.transform().changeStamp();
     slot.local = collider.localBox();
+    slot.extent = Collider::WorldExtent(slot.local, slot.matrix);
     slot.bounds = Collider::WorldBox(slot.local, slot.matrix);
     slot.cells = CellHash::RangeOf(slot.bounds);
     hash_.Insert(index, slot.cells);
     if (!slot.cells.large) hash_.Grow(slot.bounds);
+    slot.near = hash_.QueryRange(slot.bounds.Expanded(kContact));
     slot.body = FindBody(collider);
     if (slot.body) bodyListsDirty_ = true;
     slot.transform = &collider.transform();
-    slot.placed = slot.transform->changeStamp();
     collider.physics_ = this;
     collider.slot_ = index;
+    UpdateWatch(index);
     fresh_.push_back(index);
     membershipChanged_ = true;
 }
@@ -139,6 +145,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     Rigidbody* body = slot.body;
     hash_.Remove(index, slot.cells);
     DropPairsOf(index);
+    if (slot.watched) slot.transform->Unwatch(moves_);
     slot = Slot{};
     ++freeSlots_;
     collider.physics_ = nullptr;
@@ -154,12 +161,15 @@ void PhysicsWorld::Register(Rigidbody& body) {
     if (body.physics_ == this) return;
     if (body.physics_) body.physics_->Unregister(body);
     body.physics_ = this;
+    if (body.sleeping_) ++sleepers_;
     body.slot_ = static_cast<std::uint32_t>(bodies_.size());
     bodies_.push_back(BodySlot{&body, {}});
     membershipChanged_ = true;
     // Colliders already in the world below this body are now carried by it.
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
-        if (c->physics_ == this) slots_[c->slot_].body = FindBody(*c);
+        if (c->physics_ != this) continue;
+        slots_[c->slot_].body = FindBody(*c);
+        UpdateWatch(c->slot_);
     }
     bodyListsDirty_ = true;
 }
@@ -169,11 +179,28 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     bodies_[body.slot_] = BodySlot{};
     ++freeBodies_;
     membershipChanged_ = true;
+    if (body.sleeping_) --sleepers_;
     body.physics_ = nullptr;
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
-        if (c->physics_ == this) slots_[c->slot_].body = FindBody(*c);
+        if (c->physics_ != this) continue;
+        slots_[c->slot_].body = FindBody(*c);
+        UpdateWatch(c->slot_);
     }
     bodyListsDirty_ = true;
+}
+
+void PhysicsWorld::UpdateWatch(std::uint32_t index) {
+    // Bodies' colliders are looked at every step; the others only when their
+    // transform lists a move.
+    Slot& slot = slots_[index];
+    const bool watch = slot.collider && !slot.body;
+    if (watch == slot.watched) return;
+    slot.watched = watch;
+    if (watch) {
+        slot.transform->Watch(moves_);
+    } else {
+        slot.transform->Unwatch(moves_);
+    }
 }
 
 void PhysicsWorld::RebuildBodyLists() {
@@ -228,6 +255,13 @@ void PhysicsWorld::Compact() {
 
 // ---- Keeping up with transforms ------------------------------------------------
 
+CellRange PhysicsWorld::NearRange(const Slot& slot) const {
+    // A box listed in cells lies inside the occupied box, which only grows:
+    // the range worked out with its bounds is the one a query would find now.
+    // A large box is clipped by the occupied box as it is now.
+    return slot.cells.large ? hash_.QueryRange(slot.bounds.Expanded(kContact)) : slot.near;
+}
+
 void PhysicsWorld::MoveSlot(std::uint32_t index, const Bounds& bounds) {
     Slot& slot = slots_[index];
     if (slot.bounds == bounds) return;
@@ -240,53 +274,80 @@ void PhysicsWorld::MoveSlot(std::uint32_t index, const Bounds& bounds) {
         hash_.Insert(index, cells);
     }
     if (!cells.large) hash_.Grow(bounds);
+    slot.near = hash_.QueryRange(bounds.Expanded(kContact));
     if (!slot.collider->isTrigger) WakeTouching(was, slot.body);
 }
 
 void PhysicsWorld::Refresh(std::uint32_t index) {
     Slot& slot = slots_[index];
-    slot.matrix = slot.collider->transform().localToWorldMatrix();
+    slot.matrix = slot.transform->localToWorldMatrix();
     slot.placed = slot.transform->changeStamp();
     slot.local = slot.collider->localBox();
-    MoveSlot(index, Collider::WorldBox(slot.local, slot.matrix));
+    slot.extent = Collider::WorldExtent(slot.local, slot.matrix);
+    const Vector3 centre = Vector3(slot.matrix * Vector4(slot.local.center(), 1.0f));
+    MoveSlot(index, {centre - slot.extent, centre + slot.extent});
+}
+
+void PhysicsWorld::RefreshMoved(std::uint32_t index) {
+    // A body placed by the step itself: its box was read at this step's Sync
+    // and no game code ran since. When only the translation changed, so does
+    // only the centre (the extent comes from the other columns alone).
+    Slot& slot = slots_[index];
+    const Matrix4& m = slot.transform->localToWorldMatrix();
+    const bool turned = std::memcmp(&m, &slot.matrix, 3 * sizeof(Vector4)) != 0;
+    slot.matrix = m;
+    slot.placed = slot.transform->changeStamp();
+    if (turned) slot.extent = Collider::WorldExtent(slot.local, slot.matrix);
+    const Vector3 centre = Vector3(slot.matrix * Vector4(slot.local.center(), 1.0f));
+    MoveSlot(index, {centre - slot.extent, centre + slot.extent});
+}
+
+void PhysicsWorld::CheckSlot(std::uint32_t index) {
+    Slot& slot = slots_[index];
+    if (!slot.collider) return;
+    // The same change stamp as when the matrix was read: it has not moved.
+    const bool placed = slot.transform->changeStamp() == slot.placed;
+    if (placed && slot.collider->localBox() == slot.local) return;
+    if (!placed && slot.transform->localToWorldMatrix() == slot.matrix &&
+        slot.collider->localBox() == slot.local) {
+        slot.placed = slot.transform->changeStamp();
+        return;
+    }
+    Refresh(index);
+    // A move may come with a new parent, and so a new body.
+    Rigidbody* body = FindBody(*slot.collider);
+    if (body != slot.body) {
+        slot.body = body;
+        bodyListsDirty_ = true;
+        UpdateWatch(index);
+    }
 }
 
 void PhysicsWorld::Sync(bool everything) {
-    // Nothing moved anywhere and nothing joined: every slot is as it was.
-    const bool anyMoved = everything || Transform::Changes() != syncedChanges_;
-    syncedChanges_ = Transform::Changes();
     if (bodyListsDirty_) RebuildBodyLists();
     // Boxes of colliders that just joined may still be set by their maker's
-    // code; bodies' colliders are looked at every time.
-    const auto check = [this](std::uint32_t i) {
-        Slot& slot = slots_[i];
-        if (!slot.collider) return;
-        const Matrix4& m = slot.collider->transform().localToWorldMatrix();
-        const Bounds local = slot.collider->localBox();
-        if (m == slot.matrix && local == slot.local) {
-            slot.placed = slot.transform->changeStamp();
-            return;
-        }
-        Refresh(i);
-        // A move may come with a new parent, and so a new body.
-        Rigidbody* body = FindBody(*slot.collider);
-        if (body != slot.body) {
-            slot.body = body;
-            bodyListsDirty_ = true;
-        }
-    };
+    // code; bodies' colliders are looked at every time; the others when their
+    // transform listed a move.
     for (std::uint32_t i : fresh_) {
-        if (i < slots_.size()) check(i);
+        if (i < slots_.size()) CheckSlot(i);
     }
     for (const BodySlot& b : bodies_) {
         for (std::uint32_t c : b.colliders)
-            check(c);
+            CheckSlot(c);
     }
-    if (anyMoved) {
-        for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-            const Slot& slot = slots_[i];
-            if (slot.collider && (everything || slot.transform->changeStamp() != slot.placed)) check(i);
+    movedScratch_.clear();
+    movedScratch_.swap(moves_.moved);
+    for (Transform* moved : movedScratch_) {
+        moved->TakeFromLog();
+        moved->localToWorldMatrix();  // clean again, so its next move is listed
+        for (const auto& component : moved->gameObject().components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (collider && collider->physics_ == this) CheckSlot(collider->slot_);
         }
+    }
+    if (everything) {
+        for (std::uint32_t i = 0; i < slots_.size(); ++i)
+            CheckSlot(i);
     }
     const FrameClock& clock = world_.clock();
     syncFrame_ = clock.frameCount;
@@ -309,6 +370,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::WakeTouching(const Bounds& box, const Rigidbody* except) {
+    if (sleepers_ == 0) return;  // nobody to wake: most steps while things fall
     if (bodyListsDirty_) RebuildBodyLists();
     for (BodySlot& b : bodies_) {
         if (!b.body || !b.body->sleeping_ || b.body == except) continue;
@@ -360,7 +422,7 @@ void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
         body.hasPendingPosition_ = false;
         transform.SetPosition(body.pendingPosition_);
         for (std::uint32_t c : entry.colliders)
-            Refresh(c);
+            RefreshMoved(c);
     }
     if (body.isKinematic) {
         body.pendingAcceleration_ = Vector3(0.0f);
@@ -413,8 +475,7 @@ void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
                 Slot& other = slots_[o];
                 if (other.stamp == stamp) return;
                 other.stamp = stamp;
-                if (!other.collider || other.collider->isTrigger || (other.body && other.body == &body))
-                    return;
+                if (other.body == &body || !other.collider || other.collider->isTrigger) return;
                 const Bounds& ob = other.bounds;
                 for (int side = 0; side < 3; ++side) {
                     if (side == axis) continue;
@@ -449,7 +510,7 @@ void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
     if (pos != start) {
         transform.SetPosition(pos);
         for (std::uint32_t c : entry.colliders)
-            Refresh(c);
+            RefreshMoved(c);
     }
     const Vector3 moved = glm::abs(pos - start);
     if (glm::length(v) < kRestSpeed && std::max({moved.x, moved.y, moved.z}) < kRestMove) {
@@ -479,7 +540,7 @@ void PhysicsWorld::FindContacts() {
         for (std::uint32_t c : entry.colliders) {
             const Slot& self = slots_[c];
             const std::uint32_t stamp = NextStamp();
-            hash_.ForEachIn(hash_.QueryRange(self.bounds.Expanded(kContact)), [&](std::uint32_t o) {
+            hash_.ForEachIn(NearRange(self), [&](std::uint32_t o) {
                 Slot& other = slots_[o];
                 if (other.stamp == stamp) return;
                 other.stamp = stamp;

@@ -29,11 +29,13 @@
 //   went inactive gets no call; the other side does.
 //
 // A world at rest costs next to nothing: colliders are looked at again only
-// when their transform (or a parent's) changed (Transform::changeStamp), when
-// they joined since the last step, or when they belong to a body; a step in
-// which nothing moved and no body is awake skips the contact search and keeps
-// the contacts it had. A box resized by code (center, size) after its first
-// step is seen when its object moves, or at SyncTransforms().
+// when their transform (or a parent's) moved (the world watches the
+// transforms of colliders without a body, which list their moves in its log:
+// Transform::Watch), when they joined since the last step, or when they
+// belong to a body; a step in which nothing moved and no body is awake skips
+// the contact search and keeps the contacts it had. A box resized by code
+// (center, size) after its first step is seen when its object moves, or at
+// SyncTransforms().
 //
 // Queries: Raycast (nearest hit), RaycastAll (every hit, nearest first) and
 // OverlapBox see trigger colliders unless told not to. A ray that starts inside
@@ -53,6 +55,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/CellHash.h"
 #include "engine/physics/Collider.h"
@@ -108,6 +111,8 @@ public:
     void Unregister(Rigidbody& body);
 
 private:
+    friend class Rigidbody;  // keeps sleepers_
+
     struct Slot {
         Collider* collider = nullptr;  // nullptr: a freed slot
         std::uint32_t serial = 0;      // order of joining
@@ -115,11 +120,17 @@ private:
         // What the bounds were made from; a step compares these to see a move.
         Matrix4 matrix{1.0f};
         Bounds local;
+        Vector3 extent{0.0f};  // Collider::WorldExtent of local and matrix
         CellRange cells;
+        // The cells a contact search around the box visits (cells a hair
+        // beyond it: inside the occupied box, so later growth never changes
+        // them); worked out with the bounds.
+        CellRange near;
         Rigidbody* body = nullptr;
         std::uint32_t stamp = 0;  // last query that looked at it
-        const Transform* transform = nullptr;
-        std::uint64_t placed = 0;  // the transform's change stamp when last read
+        Transform* transform = nullptr;
+        std::uint64_t placed = ~std::uint64_t(0);  // the transform's change stamp when `matrix` was read
+        bool watched = false;                      // its transform lists its moves in moves_ (no body)
     };
     struct BodySlot {
         Rigidbody* body = nullptr;
@@ -140,7 +151,11 @@ private:
     void Sync(bool everything = false);
     void SyncIfStale();
     void MoveSlot(std::uint32_t index, const Bounds& bounds);
+    CellRange NearRange(const Slot& slot) const;
     void Refresh(std::uint32_t index);
+    void RefreshMoved(std::uint32_t index);
+    void CheckSlot(std::uint32_t index);
+    void UpdateWatch(std::uint32_t index);
     Rigidbody* FindBody(const Collider& collider) const;
     void RebuildBodyLists();
     void Compact();
@@ -161,6 +176,7 @@ private:
     std::size_t freeSlots_ = 0;
     std::vector<BodySlot> bodies_;
     std::size_t freeBodies_ = 0;
+    int sleepers_ = 0;  // registered bodies asleep (kept by Rigidbody)
     CellHash hash_;
     std::vector<Pair> pairs_, newPairs_;
     std::vector<Event> events_;
@@ -174,10 +190,11 @@ private:
     bool rayErrorLogged_ = false;
     std::int64_t syncFrame_ = -1, syncStep_ = -1;
     bool syncInStep_ = false;
-    // Transform::Changes() at the last sync, and whether colliders joined or
-    // left or bodies changed since the last step (then contacts are searched).
-    std::uint64_t syncedChanges_ = ~std::uint64_t(0);
+    // Whether colliders joined or left or bodies changed since the last step
+    // (then contacts are searched).
     std::vector<std::uint32_t> fresh_;  // slots that joined since the last step
+    TransformMoveLog moves_;            // watched transforms that moved
+    std::vector<Transform*> movedScratch_;
     bool membershipChanged_ = true;
     std::uint64_t restChanges_ = ~std::uint64_t(0);  // Transform::Changes() after the last step
 };

@@ -43,7 +43,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
     }
     pendingPosition_ = position;
     hasPendingPosition_ = true;
-    sleeping_ = false;
+    SetSleeping(false);
     restSteps_ = 0;
 }
 
@@ -79,15 +79,21 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     WakeUp();
 }
 
+void Rigidbody::SetSleeping(bool sleeping) {
+    if (sleeping == sleeping_) return;
+    sleeping_ = sleeping;
+    if (physics_) physics_->sleepers_ += sleeping ? 1 : -1;
+}
+
 void Rigidbody::Sleep() {
-    sleeping_ = true;
+    SetSleeping(true);
     velocity = Vector3(0.0f);
     pendingAcceleration_ = Vector3(0.0f);
     restSteps_ = 0;
 }
 
 void Rigidbody::WakeUp() {
-    sleeping_ = false;
+    SetSleeping(false);
     restSteps_ = 0;
 }
 

@@ -89,6 +89,7 @@ public:
 private:
     friend class PhysicsWorld;
     float ForceMass();
+    void SetSleeping(bool sleeping);  // keeps the physics world's count of sleepers
 
     PhysicsWorld* physics_ = nullptr;
     std::uint32_t slot_ = 0;

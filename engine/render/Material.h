@@ -7,13 +7,15 @@
 //
 // Every change gives the material a new version (a number no other change of
 // any material had), so the renderer sees a changed value without comparing
-// every property; a copy keeps the version, as it shows the same.
+// every property; a copy keeps the version, as it shows the same. Changes
+// made as ambient motion (see AmbientMotion) leave solidVersion() as it was.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/Math.h"
 
 namespace ew {
@@ -70,9 +72,13 @@ public:
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     std::uint64_t version() const { return version_; }
+    std::uint64_t solidVersion() const { return solidVersion_; }
 
 private:
-    void Changed() { version_ = NextVersion(); }
+    void Changed() {
+        version_ = NextVersion();
+        if (!AmbientMotion::Active()) solidVersion_ = version_;
+    }
     static std::uint64_t NextVersion() {
         static std::uint64_t last = 0;
         return ++last;
@@ -83,6 +89,7 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Color, std::less<>> colors_;
     std::uint64_t version_ = NextVersion();
+    std::uint64_t solidVersion_ = version_;
 };
 
 }  // namespace ew

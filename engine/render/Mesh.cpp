@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace ew {
 
@@ -55,11 +58,18 @@ std::vector<float> AxisSamples(float half, float radius, int segments) {
 
 Mesh::Mesh() : id_(NextId()) {}
 Mesh::Mesh(const Mesh& other)
-    : vertices_(other.vertices_), indices_(other.indices_), surfaces_(other.surfaces_), id_(NextId()) {}
+    : vertices_(other.vertices_),
+      indices_(other.indices_),
+      surfaces_(other.surfaces_),
+      bones_(other.bones_),
+      partsClosed_(other.partsClosed_),
+      id_(NextId()) {}
 Mesh& Mesh::operator=(const Mesh& other) {
     vertices_ = other.vertices_;
     indices_ = other.indices_;
     surfaces_ = other.surfaces_;
+    bones_ = other.bones_;
+    partsClosed_ = other.partsClosed_;
     MarkChanged();
     return *this;
 }
@@ -95,7 +105,39 @@ void Mesh::Clear() {
     vertices_.clear();
     indices_.clear();
     surfaces_.clear();
+    bones_.clear();
+    partsClosed_ = false;
     MarkChanged();
+}
+
+bool Mesh::closedSurface() const {
+    if (closedVersion_ == version_) return closed_;
+    closedVersion_ = version_;
+    closed_ = false;
+    if (indices_.empty() || indices_.size() % 3 != 0) return false;
+    std::map<std::tuple<float, float, float>, std::uint32_t> welded;
+    std::vector<std::uint32_t> id(vertices_.size());
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+        const Vector3& p = vertices_[i].position;
+        id[i] = welded.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<std::uint32_t>(welded.size()))
+                    .first->second;
+    }
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;  // directed edge -> uses
+    for (std::size_t t = 0; t < indices_.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = indices_[t + static_cast<std::size_t>(k)];
+            const std::uint32_t b = indices_[t + static_cast<std::size_t>((k + 1) % 3)];
+            if (a >= vertices_.size() || b >= vertices_.size()) return false;
+            if (id[a] == id[b]) continue;  // a sliver at a pole or seam
+            ++edges[{id[a], id[b]}];
+        }
+    }
+    for (const auto& [edge, uses] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (uses != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    closed_ = true;
+    return true;
 }
 
 void Mesh::UpdateBounds() const {

@@ -43,6 +43,20 @@ public:
     // parts with different materials have them; empty for every other mesh.
     std::vector<Vector4>& surfaces() { return surfaces_; }
     const std::vector<Vector4>& surfaces() const { return surfaces_; }
+    // Optional, one per vertex: which of the drawn batch's bone matrices
+    // places the vertex (meshes merged from the moving parts of a model, each
+    // part keeping its own matrix); empty for every other mesh.
+    std::vector<std::uint8_t>& bones() { return bones_; }
+    const std::vector<std::uint8_t>& bones() const { return bones_; }
+
+    // Whether every edge (vertices welded by position) borders exactly two
+    // triangles running it in opposite directions: a closed surface wound one
+    // way, whose far side may be culled. Worked out again only after MarkChanged.
+    bool closedSurface() const;
+    // Set on merged meshes whose every part was a closed surface (merging
+    // puts parts side by side, so the whole would not pass the test above).
+    bool partsClosed() const { return partsClosed_; }
+    void SetPartsClosed(bool closed) { partsClosed_ = closed; }
 
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
@@ -74,10 +88,14 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Vector4> surfaces_;
+    std::vector<std::uint8_t> bones_;
+    bool partsClosed_ = false;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     mutable std::uint64_t boundsVersion_ = 0;
     mutable Vector3 boundsMin_{0.0f}, boundsMax_{0.0f};
+    mutable std::uint64_t closedVersion_ = 0;
+    mutable bool closed_ = false;
 };
 
 }  // namespace ew

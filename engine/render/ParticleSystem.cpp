@@ -120,27 +120,32 @@ void ParticleSystem::RebuildMesh() const {
     meshDirty_ = false;
     auto& vertices = mesh_->vertices();
     auto& indices = mesh_->indices();
-    vertices.clear();
-    indices.clear();
+    // Every quad's two triangles follow one pattern: the indices only grow
+    // or shrink with the count, the vertices are written in place.
+    const std::size_t count = particles_.size();
+    for (std::size_t q = indices.size() / 6; q < count; ++q) {
+        const auto base = static_cast<std::uint32_t>(q * 4);
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    indices.resize(count * 6);
+    vertices.resize(count * 4);
     const Vector2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    Vertex* out = vertices.data();
     for (const Particle& p : particles_) {
         const float t = p.age / p.lifetime;
         // Grow in quickly, fade out slowly: reads as a soft sparkle.
         const float alpha = std::min(t * 8.0f, 1.0f) * (1.0f - t) * (1.0f - t);
         Color c = startColor;
         c.a *= alpha;
-        const auto base = static_cast<std::uint32_t>(vertices.size());
         for (const Vector2& corner : corners) {
-            Vertex v;
-            v.position = p.position;
+            out->position = p.position;
             // The normal carries the corner offset; the particle shader turns
             // it to face the camera.
-            v.normal = Vector3(corner * p.size, 0.0f);
-            v.uv = corner + Vector2(0.5f);
-            v.color = c;
-            vertices.push_back(v);
+            out->normal = Vector3(corner * p.size, 0.0f);
+            out->uv = corner + Vector2(0.5f);
+            out->color = c;
+            ++out;
         }
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     mesh_->MarkChanged();
 }

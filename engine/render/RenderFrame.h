@@ -40,11 +40,30 @@ struct DrawInstance {
     int light(std::uint32_t i) const { return static_cast<int>((lightIndices[i / 8] >> (i % 8 * 4)) & 15u); }
 };
 
+// The placement of one part of a merged model: the top three rows of its
+// world matrix (the last row is always 0 0 0 1), ready for the shaders.
+struct BoneMatrix {
+    Vector4 rows[3] = {Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0)};
+
+    static BoneMatrix Of(const Matrix4& m) {
+        BoneMatrix b;
+        for (int r = 0; r < 3; ++r)
+            b.rows[r] = Vector4(m[0][r], m[1][r], m[2][r], m[3][r]);
+        return b;
+    }
+};
+
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
+    // Meshes with bones (Mesh::bones): each instance brings bonesPerInstance
+    // matrices, laid out from RenderFrame::bones[firstBone] instance after
+    // instance; the vertex's bone picks its matrix and the instance's model
+    // matrix is not used. 0: the instance's model matrix places the mesh.
+    std::uint32_t firstBone = 0;
+    std::uint32_t bonesPerInstance = 0;
     bool castShadows = true;
     // Screen-facing particle quads (their vertices carry the corner offsets).
     bool billboards = false;
@@ -75,6 +94,9 @@ struct RenderFrame {
     // The shaders' fixed array size (and what an instance's light list can
     // name); each pixel evaluates only the few that reach its instance.
     static constexpr int kMaxPointLights = 16;
+    // Bone matrices one draw can carry (the shaders' uniform array; three
+    // vectors each, well inside the 256 every OpenGL ES 3.0 device offers).
+    static constexpr int kMaxBones = 48;
 
     RenderView view;
     bool hasSun = false;
@@ -87,6 +109,7 @@ struct RenderFrame {
     Color ambientBottom{0.25f, 0.22f, 0.24f, 1.0f};
     std::vector<PointLightData> pointLights;
     std::vector<DrawInstance> instances;
+    std::vector<BoneMatrix> bones;
     std::vector<DrawBatch> opaque;       // sorted near to far, instances too
     std::vector<DrawBatch> transparent;  // sorted far to near
     float time = 0.0f;                   // seconds of game time, for animated shaders
@@ -94,6 +117,7 @@ struct RenderFrame {
     void Clear() {
         pointLights.clear();
         instances.clear();
+        bones.clear();
         opaque.clear();
         transparent.clear();
         hasSun = false;

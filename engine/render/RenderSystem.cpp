@@ -15,6 +15,7 @@
 #include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -29,6 +30,13 @@ namespace {
 const Material& DefaultMaterial() {
     static const Material standard;
     return standard;
+}
+
+// What merged meshes are drawn with: their parts' values are in the vertices.
+const Material& MergedMaterial(bool unlit) {
+    static const Material standard("Standard");
+    static const Material unlitMaterial("Unlit");
+    return unlit ? unlitMaterial : standard;
 }
 
 void HashMix(std::uint64_t& h, std::uint64_t v) {
@@ -96,14 +104,31 @@ bool SameBatch(const Mesh& meshA, const Material& a, const Mesh& meshB, const Ma
            SameShared(a, a.colors(), b, b.colors(), sameColor);
 }
 
-// A fast digest over plain bytes, eight at a time.
+// A fast digest over plain bytes: four independent lanes of eight bytes, so
+// the multiplications overlap, then the tail eight and one at a time.
 std::uint64_t MixBytes(std::uint64_t h, const void* data, std::size_t size) {
+    constexpr std::uint64_t kPrime = 0x9e3779b97f4a7c15ull;
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::size_t i = 0;
+    if (size >= 32) {
+        std::uint64_t lanes[4] = {h, h ^ 0x6a09e667f3bcc908ull, h ^ 0xbb67ae8584caa73bull,
+                                  h ^ 0x3c6ef372fe94f82bull};
+        for (; i + 32 <= size; i += 32) {
+            for (int k = 0; k < 4; ++k) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bytes + i + 8 * k, 8);
+                lanes[k] = (lanes[k] ^ word) * kPrime;
+                lanes[k] ^= lanes[k] >> 29;
+            }
+        }
+        h = lanes[0];
+        for (int k = 1; k < 4; ++k)
+            h = (h ^ lanes[k]) * kPrime;
+    }
     for (; i + 8 <= size; i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + i, 8);
-        h = (h ^ word) * 0x9e3779b97f4a7c15ull;
+        h = (h ^ word) * kPrime;
         h ^= h >> 29;
     }
     for (; i < size; ++i)
@@ -148,13 +173,23 @@ struct Frustum {
 
 namespace {
 
-// A sphere around the mesh's bounds moved by the model matrix.
-Vector4 BoundingSphere(const Mesh& mesh, const Matrix4& model) {
+// A sphere around the mesh's bounds, in its own space.
+Vector4 LocalSphere(const Mesh& mesh) {
     const Vector3 low = mesh.boundsMin(), high = mesh.boundsMax();
-    const Vector3 centre = Vector3(model * Vector4((low + high) * 0.5f, 1.0f));
-    const float scale = std::max(
-        {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-    return Vector4(centre, glm::length(high - low) * 0.5f * scale);
+    return Vector4((low + high) * 0.5f, glm::length(high - low) * 0.5f);
+}
+
+// That sphere moved by the model matrix (grown by its largest scale).
+Vector4 WorldSphere(const Vector4& local, const Matrix4& model) {
+    const Vector3 centre = Vector3(model * Vector4(Vector3(local), 1.0f));
+    const float longest = std::max({glm::dot(Vector3(model[0]), Vector3(model[0])),
+                                    glm::dot(Vector3(model[1]), Vector3(model[1])),
+                                    glm::dot(Vector3(model[2]), Vector3(model[2]))});
+    return Vector4(centre, local.w * std::sqrt(longest));
+}
+
+Vector4 BoundingSphere(const Mesh& mesh, const Matrix4& model) {
+    return WorldSphere(LocalSphere(mesh), model);
 }
 
 float Luminance(const Color& c) {
@@ -248,11 +283,14 @@ void RenderSystem::Gather(World& world) {
         d.particles = dynamic_cast<ParticleSystem*>(renderer);
         d.meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
         d.filter = renderer->gameObject().GetComponent<MeshFilter>();
+        d.root = renderer->transform().root()->gameObject().Id();
         drawables_.push_back(d);
     }
     // Those switched off or gone leave their merged groups.
     for (Drawable& gone : drawableScratch_) {
-        if (gone.renderer) batcher_.Forget(gone.still);
+        if (!gone.renderer) continue;
+        batcher_.Forget(gone.still);
+        models_.Leave(gone.part);
     }
     drawableScratch_.clear();
 }
@@ -260,9 +298,34 @@ void RenderSystem::Gather(World& world) {
 void RenderSystem::SetStaticMerging(bool on) {
     if (on == staticMerging_) return;
     staticMerging_ = on;
+    ForgetMerging();
+}
+
+void RenderSystem::SetInstancing(bool on) {
+    if (on == instancing_) return;
+    instancing_ = on;
+    ForgetMerging();
+}
+
+void RenderSystem::ForgetMerging() {
     batcher_.Clear();
-    for (Drawable& d : drawables_)
+    models_.Clear();
+    for (Drawable& d : drawables_) {
         d.still = StaticBatcher::PartState{};
+        d.part = ModelBatcher::PartState{};
+    }
+}
+
+void RenderSystem::NoteSolid(Drawable& d, const Transform& transform, const Material& material) {
+    const std::uint64_t placed = transform.solidStamp(), look = material.solidVersion();
+    if (placed != d.solidPlaced || look != d.solidMaterial) ++solidChanges_;
+    d.solidPlaced = placed;
+    d.solidMaterial = look;
+}
+
+double RenderSystem::SecondsUntilAmbientFrame() const {
+    if (!ambientHeld_ || ambientRate_ <= 0.0) return 1e30;
+    return std::max(0.0, lastDrawnTime_ + 1.0 / ambientRate_ - now_);
 }
 
 void RenderSystem::Refresh(Drawable& d, const Material& material, const Mesh& mesh) const {
@@ -303,6 +366,11 @@ void RenderSystem::Render(World& world) {
             return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
+    // The player's input, in unscaled time: the quiet that lets ambient
+    // frames slow down counts from the last of it (or from the first frame).
+    now_ = world.clock().unscaledTime;
+    if (!sawTime_ || Input::PlayerInputThisFrame()) lastInputTime_ = now_;
+    sawTime_ = true;
     // Build every view first: the digest of them all says whether to draw.
     if (cameraFrames_.size() < cameraOrder_.size()) cameraFrames_.resize(cameraOrder_.size());
     std::uint64_t digest = Mix(0x6a09e667f3bcc908ull, Redraw::Requests());
@@ -312,13 +380,35 @@ void RenderSystem::Render(World& world) {
         digest = Mix(digest, Digest(cameraFrames_[i]));
     }
     digest |= 1u;  // 0 means nothing drawn yet
+    // Everything but ambient motion: what the walk met changing, the views,
+    // lights and requests.
+    std::uint64_t solid = Mix(0x510e527fade682d1ull, Redraw::Requests());
+    solid = Mix(solid, RenderablesVersion::Current());
+    solid = Mix(solid, solidChanges_);
+    for (const Light* light : lights_)
+        solid = Mix(solid, light->transform().solidStamp());
+    for (std::size_t i = 0; i < cameraOrder_.size(); ++i)
+        solid = Mix(solid, SolidDigest(cameraFrames_[i]));
+    solid |= 1u;
     FramePacer::NoteRendered();
     cameraCount_ = cameraOrder_.size();
     if (skipUnchanged_ && digest == drawnDigest_) {
         ++framesSkipped_;
+        ambientHeld_ = false;
         return;
     }
+    // Only ambient motion changed, the player is quiet and the last picture
+    // is younger than an ambient frame: keep it a little longer.
+    if (skipUnchanged_ && ambientRate_ > 0.0 && solid == drawnSolid_ &&
+        now_ - lastInputTime_ >= kQuietSeconds && now_ - lastDrawnTime_ < 1.0 / ambientRate_ - 1e-9) {
+        ++framesAmbientHeld_;
+        ambientHeld_ = true;
+        return;
+    }
+    ambientHeld_ = false;
     drawnDigest_ = digest;
+    drawnSolid_ = solid;
+    lastDrawnTime_ = now_;
     drewLastFrame_ = true;
     ++framesDrawn_;
     device_->BeginFrame();
@@ -373,6 +463,7 @@ std::uint64_t RenderSystem::Digest(const RenderFrame& frame) const {
         h = Mix(h, light.range);
     }
     h = MixBytes(h, frame.instances.data(), frame.instances.size() * sizeof(DrawInstance));
+    h = MixBytes(h, frame.bones.data(), frame.bones.size() * sizeof(BoneMatrix));
     bool showsTime = false;
     for (const auto* list : {&frame.opaque, &frame.transparent}) {
         h = Mix(h, list->size());
@@ -383,6 +474,8 @@ std::uint64_t RenderSystem::Digest(const RenderFrame& frame) const {
             h = Mix(h, b.material ? b.material->version() : 0);
             h = Mix(h, b.firstInstance);
             h = Mix(h, b.instanceCount);
+            h = Mix(h, b.firstBone);
+            h = Mix(h, b.bonesPerInstance);
             h = Mix(h, static_cast<int>(b.castShadows) | static_cast<int>(b.billboards) << 1);
             if (b.material && ShowsTime(*b.material)) showsTime = true;
         }
@@ -391,11 +484,37 @@ std::uint64_t RenderSystem::Digest(const RenderFrame& frame) const {
     return h;
 }
 
+std::uint64_t RenderSystem::SolidDigest(const RenderFrame& frame) const {
+    // The view as the device reads it; the lights by colour and range only
+    // (an ambient part may carry one), and in any order.
+    const RenderView& v = frame.view;
+    std::uint64_t h = Mix(0x9b05688c2b3e6c1full, v.view);
+    h = Mix(h, v.projection);
+    h = Mix(h, static_cast<int>(v.clear));
+    h = Mix(h, v.background);
+    h = Mix(h, v.skyTop);
+    h = Mix(h, v.skyHorizon);
+    h = Mix(h, v.ground);
+    h = Mix(h, v.width);
+    h = Mix(h, v.height);
+    h = Mix(h, reinterpret_cast<std::uintptr_t>(v.target));
+    if (v.target) h = Mix(h, v.target->version());
+    h = Mix(h, static_cast<int>(frame.hasSun) | static_cast<int>(frame.sunShadows) << 1);
+    h = Mix(h, frame.sunDirection);
+    h = Mix(h, frame.sunColor);
+    h = Mix(h, frame.ambientTop);
+    h = Mix(h, frame.ambientBottom);
+    std::uint64_t lights = 0;
+    for (const PointLightData& light : frame.pointLights)
+        lights += Mix(Mix(0x1f83d9abfb41bd6bull, light.color), light.range);
+    return Mix(h, lights);
+}
+
 void RenderSystem::AddMergedGroups(const Frustum& frustum, RenderFrame& frame) {
     if (batcher_.anyDirty()) {
         members_.clear();
-        for (const Drawable& d : drawables_) {
-            if (d.still.group < 0) continue;
+        for (Drawable& d : drawables_) {
+            if (!d.still.merged()) continue;
             const Material& material =
                 d.renderer->materials().empty() ? DefaultMaterial() : d.renderer->materials()[0];
             const Mesh& mesh = *d.filter->mesh();
@@ -403,19 +522,13 @@ void RenderSystem::AddMergedGroups(const Frustum& frustum, RenderFrame& frame) {
         }
         batcher_.Rebuild(members_);
     }
-    static const Material standard("Standard");
-    static const Material unlit("Unlit");
     for (const StaticBatcher::Group& g : batcher_.groups()) {
         if (g.members == 0 || g.mesh->indices().empty()) continue;
-        if (g.castShadows) {
-            casterLow_ = anyCaster_ ? glm::min(casterLow_, g.low) : g.low;
-            casterHigh_ = anyCaster_ ? glm::max(casterHigh_, g.high) : g.high;
-            anyCaster_ = true;
-        }
+        if (g.castShadows) AddCaster(g.low, g.high);
         if (!frustum.Touches(Vector3(g.sphere), g.sphere.w)) continue;
         DrawBatch batch;
         batch.mesh = g.mesh.get();
-        batch.material = g.unlit ? &unlit : &standard;
+        batch.material = &MergedMaterial(g.unlit);
         batch.castShadows = g.castShadows;
         batch.distance =
             std::max(0.0f, glm::length(Vector3(g.sphere) - frame.view.cameraPosition) - g.sphere.w);
@@ -423,7 +536,81 @@ void RenderSystem::AddMergedGroups(const Frustum& frustum, RenderFrame& frame) {
         frame.opaque.push_back(batch);
         frame.opaque.back().instanceCount = 1;
         DrawInstance instance;  // the vertices are in place and coloured
-        entries_.push_back({index, batch.distance, g.sphere, instance});
+        entries_.push_back({index, batch.distance, g.sphere, instance, -1});
+    }
+}
+
+void RenderSystem::AddCaster(const Vector3& low, const Vector3& high) {
+    casterLow_ = anyCaster_ ? glm::min(casterLow_, low) : low;
+    casterHigh_ = anyCaster_ ? glm::max(casterHigh_, high) : high;
+    anyCaster_ = true;
+}
+
+void RenderSystem::AddModelGroups(const Frustum& frustum, RenderFrame& frame) {
+    const std::vector<ModelBatcher::Group>& groups = models_.groups();
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        const ModelBatcher::Group& g = groups[gi];
+        if (!g.mesh || g.members.empty() || g.mesh->indices().empty()) continue;
+        // Each part casts and is culled as it would by itself; the model as a
+        // whole is culled by the box around its parts.
+        Vector3 low(0.0f), high(0.0f);
+        for (std::size_t i = 0; i < g.members.size(); ++i) {
+            const Vector4& s = g.members[i].sphere;
+            const Vector3 partLow = Vector3(s) - Vector3(s.w), partHigh = Vector3(s) + Vector3(s.w);
+            if (g.castShadows) AddCaster(partLow, partHigh);
+            low = i == 0 ? partLow : glm::min(low, partLow);
+            high = i == 0 ? partHigh : glm::max(high, partHigh);
+        }
+        const Vector4 sphere((low + high) * 0.5f, glm::length(high - low) * 0.5f);
+        if (!frustum.Touches(Vector3(sphere), sphere.w)) continue;
+        const auto bones = static_cast<std::uint32_t>(g.members.size());
+        if (g.dissolve) {
+            // Among the see-through draws, far to near; its bones go first.
+            DrawBatch batch;
+            batch.mesh = g.mesh.get();
+            batch.material = g.frameMaterial;
+            batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
+            batch.instanceCount = 1;
+            batch.firstBone = static_cast<std::uint32_t>(frame.bones.size());
+            batch.bonesPerInstance = bones;
+            batch.castShadows = false;
+            batch.distance = glm::length(Vector3(sphere) - frame.view.cameraPosition);
+            frame.instances.push_back(DrawInstance{});
+            instanceSpheres_.push_back(sphere);
+            for (const ModelBatcher::Member& m : g.members)
+                frame.bones.push_back(BoneMatrix::Of(m.model));
+            frame.transparent.push_back(batch);
+            continue;
+        }
+        std::uint64_t key = g.mesh->id() * 0x9e3779b97f4a7c15ull + (g.castShadows ? 1 : 2);
+        int batchIndex = -1;
+        for (;;) {
+            const int found = FindBatch(key);
+            if (found < 0) break;
+            const DrawBatch& other = frame.opaque[static_cast<std::size_t>(found)];
+            // One draw carries at most kMaxBones matrices.
+            if (other.mesh == g.mesh.get() && other.castShadows == g.castShadows &&
+                (other.instanceCount + 1) * bones <= static_cast<std::uint32_t>(RenderFrame::kMaxBones)) {
+                batchIndex = found;
+                break;
+            }
+            ++key;
+        }
+        if (batchIndex < 0) {
+            batchIndex = static_cast<int>(frame.opaque.size());
+            AddBatch(key, batchIndex);
+            DrawBatch batch;
+            batch.mesh = g.mesh.get();
+            batch.material = &MergedMaterial(g.unlit);
+            batch.castShadows = g.castShadows;
+            batch.bonesPerInstance = bones;
+            frame.opaque.push_back(batch);
+        }
+        DrawBatch& batch = frame.opaque[static_cast<std::size_t>(batchIndex)];
+        const float distance = glm::length(Vector3(sphere) - frame.view.cameraPosition);
+        batch.distance = batch.instanceCount == 0 ? distance : std::min(batch.distance, distance);
+        batch.instanceCount++;
+        entries_.push_back({batchIndex, distance, sphere, DrawInstance{}, static_cast<int>(gi)});
     }
 }
 
@@ -463,6 +650,7 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
     // Parts settle into merged groups once per world frame, not per camera.
     const bool offerToBatcher =
         staticMerging_ && instancing_ && !cameraOrder_.empty() && &camera == cameraOrder_.front();
+    if (offerToBatcher) models_.BeginFrame();
 
     for (Drawable& d : drawables_) {
         Renderer* renderer = d.renderer;
@@ -470,6 +658,8 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         const Material& material =
             renderer->materials().empty() ? DefaultMaterial() : renderer->materials()[0];
         if (ParticleSystem* particles = d.particles) {
+            // Sparkles are ambient motion: their mesh moves on every frame.
+            NoteSolid(d, particles->transform(), material);
             const Mesh& mesh = particles->mesh();
             if (mesh.indices().empty()) continue;
             DrawBatch batch;
@@ -493,19 +683,48 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         if (!filter || !filter->mesh() || filter->mesh()->indices().empty()) continue;
         const Mesh& mesh = *filter->mesh();
         Refresh(d, material, mesh);
-        const Matrix4& model = renderer->transform().localToWorldMatrix();
-        const Vector4 sphere = BoundingSphere(mesh, model);
-        if (offerToBatcher && !d.transparent &&
-            batcher_.Offer(d.still, mesh, material, model, meshRenderer->castShadows, sphere))
-            continue;  // drawn with its merged group
-        if (!offerToBatcher && d.still.group >= 0) continue;
-        if (meshRenderer->castShadows && !d.transparent) {
-            const Vector3 low = Vector3(sphere) - Vector3(sphere.w),
-                          high = Vector3(sphere) + Vector3(sphere.w);
-            casterLow_ = anyCaster_ ? glm::min(casterLow_, low) : low;
-            casterHigh_ = anyCaster_ ? glm::max(casterHigh_, high) : high;
-            anyCaster_ = true;
+        const Transform& transform = renderer->transform();
+        // A part of the still board that stayed exactly as it was: its merged
+        // group draws it, and nothing about it needs looking at again.
+        if (offerToBatcher && d.still.group >= 0 && transform.changeStamp() == d.spherePlaced &&
+            material.version() == d.still.materialVersion && mesh.id() == d.still.meshId &&
+            mesh.version() == d.still.meshVersion && meshRenderer->castShadows == d.still.castShadows)
+            continue;
+        const Matrix4& model = transform.localToWorldMatrix();
+        NoteSolid(d, transform, material);
+        if (d.sphereMeshId != mesh.id() || d.sphereMeshVersion != mesh.version()) {
+            if (d.sphereMeshId != 0) ++solidChanges_;  // another shape, or the same one edited
+            d.localSphere = LocalSphere(mesh);
+            d.sphereMeshId = mesh.id();
+            d.sphereMeshVersion = mesh.version();
+            d.spherePlaced = ~std::uint64_t(0);
         }
+        if (d.spherePlaced != transform.changeStamp()) {
+            d.sphere = WorldSphere(d.localSphere, model);
+            d.spherePlaced = transform.changeStamp();
+        }
+        const Vector4 sphere = d.sphere;
+        if (offerToBatcher) {
+            if (d.transparent) {
+                // Seen through now (a part fading out): drawn far to near, by
+                // itself or with its model's other dissolving parts.
+                batcher_.Forget(d.still);
+                if (material.shader() == "Dissolve" &&
+                    models_.OfferDissolving(d.part, d.root, mesh, material, model, sphere))
+                    continue;
+                models_.Leave(d.part);
+            } else if (batcher_.Offer(d.still, mesh, material, model, meshRenderer->castShadows, sphere)) {
+                models_.Pass(d.part, mesh, material, meshRenderer->castShadows);
+                continue;  // drawn with its merged group
+            } else if (models_.Offer(d.part, d.root, mesh, material, meshRenderer->castShadows, model, sphere,
+                                     d.still.moved && d.still.stillFrames < ModelBatcher::kMovingFrames)) {
+                continue;  // drawn with its model
+            }
+        } else if (d.still.merged() || d.part.group >= 0) {
+            continue;
+        }
+        if (meshRenderer->castShadows && !d.transparent)
+            AddCaster(Vector3(sphere) - Vector3(sphere.w), Vector3(sphere) + Vector3(sphere.w));
         if (!frustum.Touches(Vector3(sphere), sphere.w)) continue;
 
         DrawInstance instance;
@@ -555,9 +774,13 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
         const float distance = glm::length(Vector3(sphere) - view.cameraPosition);
         batch.distance = batch.instanceCount == 0 ? distance : std::min(batch.distance, distance);
         batch.instanceCount++;
-        entries_.push_back({batchIndex, distance, sphere, instance});
+        entries_.push_back({batchIndex, distance, sphere, instance, -1});
     }
-    if (staticMerging_ && instancing_) AddMergedGroups(frustum, frame);
+    if (staticMerging_ && instancing_) {
+        AddMergedGroups(frustum, frame);
+        if (offerToBatcher) models_.Rebuild();
+        AddModelGroups(frustum, frame);
+    }
 
     // Lay the opaque instances out batch by batch, after the transparent
     // ones, each batch near to far: llvmpipe and phones alike skip shading a
@@ -566,17 +789,29 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
                [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
     batchFill_.assign(frame.opaque.size(), 0);
     auto next = static_cast<std::uint32_t>(frame.instances.size());
+    auto nextBone = static_cast<std::uint32_t>(frame.bones.size());  // after the see-through ones
     for (std::size_t i = 0; i < frame.opaque.size(); ++i) {
-        frame.opaque[i].firstInstance = next;
+        DrawBatch& batch = frame.opaque[i];
+        batch.firstInstance = next;
         batchFill_[i] = next;
-        next += frame.opaque[i].instanceCount;
+        next += batch.instanceCount;
+        batch.firstBone = nextBone;
+        nextBone += batch.instanceCount * batch.bonesPerInstance;
     }
     frame.instances.resize(next);
     instanceSpheres_.resize(next);
+    frame.bones.resize(nextBone);
     for (const Entry& entry : entries_) {
+        const DrawBatch& batch = frame.opaque[static_cast<std::size_t>(entry.batch)];
         const std::uint32_t at = batchFill_[static_cast<std::size_t>(entry.batch)]++;
         frame.instances[at] = entry.instance;
         instanceSpheres_[at] = entry.sphere;
+        if (entry.modelGroup < 0) continue;
+        const ModelBatcher::Group& g = models_.groups()[static_cast<std::size_t>(entry.modelGroup)];
+        BoneMatrix* bones =
+            &frame.bones[batch.firstBone + (at - batch.firstInstance) * batch.bonesPerInstance];
+        for (const ModelBatcher::Member& m : g.members)
+            *bones++ = BoneMatrix::Of(m.model);
     }
     StableSort(frame.opaque, batchScratch_,
                [](const DrawBatch& a, const DrawBatch& b) { return a.distance < b.distance; });

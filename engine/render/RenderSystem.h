@@ -11,6 +11,10 @@
 //   - opaque "Standard" and "Unlit" parts that stood still for half a second
 //     are merged into a few meshes (StaticBatcher): a still board is a
 //     handful of draws whatever its cells are made of;
+//   - the other opaque "Standard" and "Unlit" parts of an object tree (a
+//     model: the raccoon, a cookie) are merged into one mesh per shader, each
+//     part moved by its own matrix as a bone (ModelBatcher); identical
+//     models share that mesh and draw as one instanced batch;
 //   - transparent ones (shaders Ghost, Dissolve, Particles, or a "_Color"
 //     alpha below 1 on Standard and Unlit) are drawn after, far to near;
 //   - opaque batches and their instances go near to far, so the depth test
@@ -39,12 +43,23 @@
 // whether there is a new picture to show. SetSkipUnchanged(false) draws
 // every frame, as before. The interface (SetInterface) is drawn last, over
 // every drawn frame; it asks for a redraw itself when it changes.
+//
+// A level is rarely still: the raccoon breathes, fireflies bob, cookies
+// spin, sparkles drift. Once the player has given no input for
+// kQuietSeconds, frames whose only changes since the last drawn one are such
+// ambient motion (see AmbientMotion: looping clips, collectibles, particles,
+// the ghosts' shimmer) are drawn at most SetAmbientRate() a second (0, the
+// default: drawn like any change). A change of anything else (a transform or
+// material changed outside an ambient scope, a renderer, light or camera,
+// the view, a Redraw request) or any input is drawn in its own frame. Game
+// logic never sees the difference: only drawing is left out.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
+#include "engine/render/ModelBatcher.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/StaticBatcher.h"
@@ -70,12 +85,14 @@ public:
 
     void SetDevice(RenderDevice* device) {
         device_ = device;
-        drawnDigest_ = 0;  // a new device (or a context given back) starts blank
+        drawnDigest_ = drawnSolid_ = 0;  // a new device (or a context given back) starts blank
     }
     RenderDevice* device() const { return device_; }
-    void SetInstancing(bool on) { instancing_ = on; }
+    // Off draws every renderer as its own batch (and merges nothing).
+    void SetInstancing(bool on);
     bool instancing() const { return instancing_; }
-    // Merging still parts (on by default; off draws each batch by itself).
+    // Merging still parts and the parts of models (on by default; off draws
+    // each batch by itself).
     void SetStaticMerging(bool on);
     bool staticMerging() const { return staticMerging_; }
     // Leaves out frames that look like the last one drawn (on by default).
@@ -86,6 +103,18 @@ public:
     bool drewLastFrame() const { return drewLastFrame_; }
     long long framesDrawn() const { return framesDrawn_; }
     long long framesSkipped() const { return framesSkipped_; }
+    // Ambient frames: how many a second the quiet game draws (the platforms
+    // use kAmbientRate, half that on low power), and how many were held back.
+    static constexpr double kQuietSeconds = 3.0;
+    static constexpr double kAmbientRate = 15.0;
+    void SetAmbientRate(double framesPerSecond) {
+        ambientRate_ = framesPerSecond > 0.0 ? framesPerSecond : 0.0;
+    }
+    double ambientRate() const { return ambientRate_; }
+    long long framesAmbientHeld() const { return framesAmbientHeld_; }
+    // Seconds of unscaled time until a held ambient frame is due (a huge
+    // number when none is held): the idle loop sleeps no longer than that.
+    double SecondsUntilAmbientFrame() const;
     // The sun's shadow map (the game's "Shadows" setting).
     void SetShadows(bool on) { shadows_ = on; }
     bool shadows() const { return shadows_; }
@@ -121,13 +150,24 @@ private:
         bool transparent = false;
         Color color = Color::White();
         Vector4 surface{0.0f};
+        // The bounding sphere around the mesh (in its own space, and in the
+        // world), worked out again when the mesh or the transform's change
+        // stamp moved on.
+        Vector4 localSphere{0.0f}, sphere{0.0f};
+        std::uint64_t spherePlaced = ~std::uint64_t(0), sphereMeshId = 0, sphereMeshVersion = 0;
+        // The solid stamps last seen (see AmbientMotion): a new one is a change
+        // that is not ambient.
+        std::uint64_t solidPlaced = ~std::uint64_t(0), solidMaterial = ~std::uint64_t(0);
         StaticBatcher::PartState still;
+        ModelBatcher::PartState part;
+        ObjectId root;  // the top object of its tree
     };
     struct Entry {
         int batch = 0;
         float distance = 0.0f;  // from the camera
         Vector4 sphere{0.0f};
         DrawInstance instance;
+        int modelGroup = -1;  // a ModelBatcher group: its members' matrices are the bones
     };
     // A slot of the open-addressed table from batch keys to opaque batches.
     struct BatchSlot {
@@ -138,8 +178,14 @@ private:
     // creation order, when the world or any of them changed since last time.
     void Gather(World& world);
     void Refresh(Drawable& d, const Material& material, const Mesh& mesh) const;
+    void ForgetMerging();
     void AddMergedGroups(const Frustum& frustum, RenderFrame& frame);
+    void AddModelGroups(const Frustum& frustum, RenderFrame& frame);
+    void AddCaster(const Vector3& low, const Vector3& high);
     std::uint64_t Digest(const RenderFrame& frame) const;
+    // What the frame shows apart from ambient motion (SetAmbientRate).
+    std::uint64_t SolidDigest(const RenderFrame& frame) const;
+    void NoteSolid(Drawable& d, const Transform& transform, const Material& material);
     int FindBatch(std::uint64_t key) const;
     void AddBatch(std::uint64_t key, int batch);
     void ChooseLights(const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame);
@@ -154,14 +200,23 @@ private:
     bool staticMerging_ = true;
     bool skipUnchanged_ = true;
     bool drewLastFrame_ = false;
-    long long framesDrawn_ = 0, framesSkipped_ = 0;
+    long long framesDrawn_ = 0, framesSkipped_ = 0, framesAmbientHeld_ = 0;
     std::uint64_t drawnDigest_ = 0;
+    // Ambient frames: the solid digest of the last drawn frame, when it was
+    // drawn and when the player last gave input (unscaled seconds), and the
+    // count of solid changes the walk met.
+    std::uint64_t drawnSolid_ = 0;
+    double ambientRate_ = 0.0;
+    double lastDrawnTime_ = 0.0, lastInputTime_ = 0.0, now_ = 0.0;
+    bool sawTime_ = false, ambientHeld_ = false;
+    std::uint64_t solidChanges_ = 0;
     RenderFrame frame_;
     // One frame per camera of the current render point (room kept).
     std::vector<RenderFrame> cameraFrames_;
     std::size_t cameraCount_ = 0;
     StaticBatcher batcher_;
     std::vector<StaticBatcher::Member> members_;
+    ModelBatcher models_;
     // Scratch kept across frames so a steady scene allocates nothing new.
     const World* gatheredWorld_ = nullptr;
     std::uint64_t gatheredVersion_ = 0;

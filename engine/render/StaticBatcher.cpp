@@ -40,8 +40,9 @@ Vector4 StaticBatcher::SurfaceOf(const Material& material) {
 }
 
 int StaticBatcher::GroupFor(bool unlit, bool castShadows, const Vector4& sphere) {
-    const int cx = static_cast<int>(std::floor(sphere.x / static_cast<float>(kChunkCells)));
-    const int cz = static_cast<int>(std::floor(sphere.z / static_cast<float>(kChunkCells)));
+    const float size = static_cast<float>(kChunkCells);
+    const int cx = static_cast<int>(std::floor((sphere.x - origin_.x) / size));
+    const int cz = static_cast<int>(std::floor((sphere.z - origin_.y) / size));
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const Group& g = groups_[i];
         if (g.unlit == unlit && g.castShadows == castShadows && g.chunkX == cx && g.chunkZ == cz)
@@ -56,6 +57,7 @@ int StaticBatcher::GroupFor(bool unlit, bool castShadows, const Vector4& sphere)
 }
 
 void StaticBatcher::Leave(PartState& state) {
+    if (state.group == kJoining) state.group = kNone;
     if (state.group < 0) return;
     Group& g = groups_[static_cast<std::size_t>(state.group)];
     --g.members;
@@ -75,6 +77,7 @@ bool StaticBatcher::Offer(PartState& state, const Mesh& mesh, const Material& ma
                       SameMatrix(state.model, model);
     if (!same) {
         Leave(state);
+        if (state.meshId != 0 && !SameMatrix(state.model, model)) state.moved = true;
         state.stillFrames = 0;
         state.meshId = mesh.id();
         state.meshVersion = mesh.version();
@@ -83,18 +86,38 @@ bool StaticBatcher::Offer(PartState& state, const Mesh& mesh, const Material& ma
         state.model = model;
         return false;
     }
-    if (state.group >= 0) return true;
+    if (state.merged()) return true;
     if (++state.stillFrames < kSettleFrames || !Mergeable(material)) return false;
-    state.group = GroupFor(material.shader() == "Unlit", castShadows, boundingSphere);
-    Group& g = groups_[static_cast<std::size_t>(state.group)];
-    ++g.members;
-    g.dirty = anyDirty_ = true;
+    (void)boundingSphere;  // placed in a square at the next Rebuild
+    state.group = kJoining;
+    anyDirty_ = true;
     return true;
+}
+
+void StaticBatcher::PlaceJoining(const std::vector<Member>& members) {
+    if (!hasOrigin_) {
+        bool any = false;
+        for (const Member& m : members) {
+            if (m.state->group != kJoining) continue;
+            const Vector2 at(m.sphere.x - 0.5f, m.sphere.z - 0.5f);
+            origin_ = any ? glm::min(origin_, at) : at;
+            any = true;
+        }
+        hasOrigin_ = any;
+    }
+    for (const Member& m : members) {
+        if (m.state->group != kJoining) continue;
+        m.state->group = GroupFor(m.material->shader() == "Unlit", m.state->castShadows, m.sphere);
+        Group& g = groups_[static_cast<std::size_t>(m.state->group)];
+        ++g.members;
+        g.dirty = true;
+    }
 }
 
 void StaticBatcher::Rebuild(const std::vector<Member>& members) {
     if (!anyDirty_) return;
     anyDirty_ = false;
+    PlaceJoining(members);
     for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
         Group& g = groups_[gi];
         if (!g.dirty) continue;
@@ -104,6 +127,7 @@ void StaticBatcher::Rebuild(const std::vector<Member>& members) {
         merged.indices().clear();
         merged.surfaces().clear();
         bool first = true;
+        bool closed = true;
         for (const Member& m : members) {
             if (m.state->group != static_cast<int>(gi)) continue;
             const Matrix4& model = m.state->model;
@@ -121,6 +145,7 @@ void StaticBatcher::Rebuild(const std::vector<Member>& members) {
             }
             for (std::uint32_t index : m.mesh->indices())
                 merged.indices().push_back(base + index);
+            closed = closed && m.mesh->closedSurface();
             const Vector3 low = Vector3(m.sphere) - Vector3(m.sphere.w);
             const Vector3 high = Vector3(m.sphere) + Vector3(m.sphere.w);
             g.low = first ? low : glm::min(g.low, low);
@@ -128,6 +153,7 @@ void StaticBatcher::Rebuild(const std::vector<Member>& members) {
             first = false;
         }
         g.sphere = Vector4((g.low + g.high) * 0.5f, glm::length(g.high - g.low) * 0.5f);
+        merged.SetPartsClosed(closed);
         merged.MarkChanged();
     }
 }
@@ -135,6 +161,7 @@ void StaticBatcher::Rebuild(const std::vector<Member>& members) {
 void StaticBatcher::Clear() {
     groups_.clear();
     anyDirty_ = false;
+    hasOrigin_ = false;
 }
 
 }  // namespace ew

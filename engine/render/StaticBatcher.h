@@ -11,13 +11,16 @@
 // every colour and shine. Parts are grouped by shader, by whether they cast
 // a shadow and by a square of kChunkCells x kChunkCells cells, so a part that
 // starts moving (a gate opening) makes only its own group be merged again.
+// The squares start at the low corner of the parts that settled first (a
+// level's cells all settle together), so a small board is one square
+// whatever its coordinates.
 // Merged vertices are moved and coloured exactly as the vertex shader would
 // move and colour them (positions by the matrix, normals by its cofactor,
 // colours times "_Color"), so the picture does not change.
 //
-//   batcher.BeginFrame();
-//   for each opaque renderer: if (batcher.Offer(state, mesh, material, model, ...)) continue;  // drawn
-//   merged batcher.EndFrame();   // merges what changed; then draw batcher.groups()
+//   for each opaque renderer: if (batcher.Offer(state, mesh, material, model, ...)) continue;  // merged
+//   if (batcher.anyDirty()) batcher.Rebuild(members);  // places and merges what changed
+//   then draw batcher.groups()
 //
 // It keeps no pointer into the scene beyond the frame: parts are known by the
 // caller's state record (PartState), groups own their merged meshes.
@@ -44,8 +47,12 @@ public:
         std::uint64_t meshId = 0, meshVersion = 0, materialVersion = 0;
         bool castShadows = false;
         int stillFrames = 0;
-        int group = -1;  // the group that draws it, or -1
+        bool moved = false;  // its matrix changed since it was first seen (a moving part of a model)
+        int group = kNone;   // the group that draws it, kJoining until the next Rebuild, or kNone
+
+        bool merged() const { return group != kNone; }
     };
+    static constexpr int kNone = -1, kJoining = -2;
 
     struct Group {
         bool unlit = false;
@@ -63,10 +70,11 @@ public:
                bool castShadows, const Vector4& boundingSphere);
     // The part is gone (switched off, destroyed): its group is merged again.
     void Forget(PartState& state);
-    // Merges the groups whose members changed; `members` lists every part's
-    // state with what it is drawn with (the same calls as Offer's, this frame).
+    // Places the parts that joined and merges the groups whose members
+    // changed; `members` lists every merged part's state (kJoining ones too)
+    // with what it is drawn with (the same calls as Offer's, this frame).
     struct Member {
-        const PartState* state;
+        PartState* state;
         const Mesh* mesh;
         const Material* material;
         Vector4 sphere;
@@ -85,9 +93,12 @@ public:
 private:
     int GroupFor(bool unlit, bool castShadows, const Vector4& sphere);
     void Leave(PartState& state);
+    void PlaceJoining(const std::vector<Member>& members);
 
     std::vector<Group> groups_;
     bool anyDirty_ = false;
+    bool hasOrigin_ = false;
+    Vector2 origin_{0.0f};  // the low corner (x, z) of the chunk squares
 };
 
 }  // namespace ew

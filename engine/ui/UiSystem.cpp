@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Redraw.h"
@@ -55,7 +56,11 @@ const std::vector<Selectable*>& UiSystem::selectables() {
     return selectables_;
 }
 
-void UiSystem::BeginFrame(World& /*world*/) {
+void UiSystem::BeginFrame(World& world) {
+    // The event system has laid the interface out already this frame, just
+    // before it looked for what is under the pointers; the render point lays
+    // it out again after the game's changes.
+    if (world.FindSystem<EventSystem>()) return;
     Layout();
 }
 
@@ -85,6 +90,26 @@ void UiSystem::Layout() {
         s->UpdateLook();
 }
 
+UiSystem::Kind UiSystem::KindOf(const Component& component) {
+    // What a component is to the layout depends on its class alone, so it is
+    // worked out once per class: a panel has hundreds of components, and a
+    // failed dynamic_cast compares type names (several times per frame).
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : kinds_)
+        if (known == type) return kind;
+    Kind kind = Kind::Other;
+    if (dynamic_cast<const RectTransform*>(&component))
+        kind = Kind::Rect;
+    else if (dynamic_cast<const Graphic*>(&component))
+        kind = Kind::Graphic;
+    else if (dynamic_cast<const CanvasGroup*>(&component))
+        kind = Kind::Group;
+    else if (dynamic_cast<const SafeArea*>(&component))
+        kind = Kind::Safe;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
 void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine2& parentToScreen,
                             float scale, float alpha, bool blocks, bool root) {
     GameObject& object = t.gameObject();
@@ -97,17 +122,25 @@ void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine
     for (const auto& component : object.components()) {
         Component* c = component.get();
         if (c == &t) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            if (!rt) rt = r;
-        } else if (auto* graphic = dynamic_cast<Graphic*>(c)) {
-            if (graphic->enabled()) graphicScratch_.push_back(graphic);
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            if (group->enabled()) {
-                alpha *= group->clampedAlpha();
-                blocks = blocks && group->blocksRaycasts;
-            }
-        } else if (auto* safe = dynamic_cast<SafeArea*>(c)) {
-            if (safe->enabled()) safeArea = safe;
+        switch (KindOf(*c)) {
+            case Kind::Rect:
+                if (!rt) rt = static_cast<RectTransform*>(c);
+                break;
+            case Kind::Graphic:
+                if (auto* graphic = static_cast<Graphic*>(c); graphic->enabled())
+                    graphicScratch_.push_back(graphic);
+                break;
+            case Kind::Group:
+                if (auto* group = static_cast<CanvasGroup*>(c); group->enabled()) {
+                    alpha *= group->clampedAlpha();
+                    blocks = blocks && group->blocksRaycasts;
+                }
+                break;
+            case Kind::Safe:
+                if (auto* safe = static_cast<SafeArea*>(c); safe->enabled()) safeArea = safe;
+                break;
+            case Kind::Other:
+                break;
         }
     }
     UiRect rect = parentRect;

@@ -25,6 +25,8 @@
 // the list is still built (tests read it).
 
 #include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -37,6 +39,7 @@
 namespace ew {
 
 class Canvas;
+class Component;
 class GameObject;
 class Graphic;
 class RectTransform;
@@ -95,6 +98,9 @@ private:
         std::uint32_t firstVertex = 0, vertexCount = 0;
         std::uint32_t firstIndex = 0, indexCount = 0;
     };
+    // What the layout makes of a component, by its class.
+    enum class Kind : std::uint8_t { Other, Rect, Graphic, Group, Safe };
+    Kind KindOf(const Component& component);
     void LayoutBranch(Transform& t, const UiRect& parentRect, const Affine2& parentToScreen, float scale,
                       float alpha, bool blocks, bool root);
     void BuildCanvas(std::size_t first, std::size_t end, UiDrawList& list);
@@ -105,7 +111,8 @@ private:
     std::vector<Ref<Selectable>> selectableRefs_;
     std::vector<Selectable*> selectables_;
     std::vector<Element> elements_;
-    std::vector<Graphic*> graphicScratch_;  // the graphics of the objects being laid out
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;  // a few dozen classes at most
+    std::vector<Graphic*> graphicScratch_;                       // the graphics of the objects being laid out
     // elements_ ranges of each laid-out canvas, in drawing order
     std::vector<std::pair<std::size_t, std::size_t>> canvasRanges_;
     UiDrawList list_;

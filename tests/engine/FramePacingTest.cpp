@@ -1,10 +1,13 @@
 // Frame pacing: a world whose picture stands still draws nothing and tells
 // the idle loop how long it may sleep; input, a routine's timer or a Redraw
-// request bring the next drawn frame at once.
+// request bring the next drawn frame at once; ambient motion alone is drawn
+// at the ambient rate once the player is quiet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Waits.h"
@@ -27,6 +30,15 @@ class LiftOnTouch : public Behaviour {
 public:
     void Update() override {
         transform().SetPosition(Vector3(0.0f, Input::TouchCount() > 0 ? 1.0f : 0.0f, 0.0f));
+    }
+};
+
+// Turns every frame as an idle clip does: ambient motion.
+class Idler : public Behaviour {
+public:
+    void Update() override {
+        AmbientMotion::Scope ambient;
+        transform().Rotate(Vector3(0.0f, 1.0f, 0.0f), 3.0f);
     }
 };
 
@@ -128,5 +140,73 @@ TEST_F(FramePacingTest, ChangesTheRendererSeesForItselfAreDrawn) {
     EXPECT_TRUE(render().drewLastFrame()) << "pacing off draws every frame";
 }
 
+TEST_F(FramePacingTest, AmbientMotionAloneIsDrawnAtTheAmbientRateOnceThePlayerIsQuiet) {
+    GameObject& idler = world.CreateObject("Idler");
+    idler.AddComponent<MeshFilter>(Mesh::Sphere());
+    idler.AddComponent<MeshRenderer>();
+    idler.AddComponent<Idler>();
+    render().SetAmbientRate(RenderSystem::kAmbientRate);
+    // Drawn frames over one second of 60 frames.
+    const auto second = [&] {
+        const long long before = render().framesDrawn();
+        Step(60);
+        return render().framesDrawn() - before;
+    };
+    EXPECT_EQ(second(), 60) << "the first seconds count as just after input";
+    Step(120);  // three seconds without input
+    EXPECT_EQ(second(), 15);
+    // A sleeping loop wakes for the next ambient frame, not later.
+    Step(1);
+    if (!render().drewLastFrame()) {
+        EXPECT_GT(render().SecondsUntilAmbientFrame(), 0.0);
+        EXPECT_LE(render().SecondsUntilAmbientFrame(), 1.0 / RenderSystem::kAmbientRate + 1e-9);
+    }
+
+    // The first input is drawn in its own frame, and full rate lasts.
+    Step(2);
+    Input::Push(InputEvent::KeyDown(Key::A));
+    Step(1);
+    EXPECT_TRUE(render().drewLastFrame());
+    EXPECT_EQ(second(), 60);
+    Step(180);
+    EXPECT_EQ(second(), 15);
+
+    // Anything else that changes is drawn in its own frame: a move by game
+    // code, a material value, a Redraw request.
+    const auto drawsAtOnce = [&](const char* what, const std::function<void()>& change) {
+        Step(2);
+        change();
+        Step(1);
+        EXPECT_TRUE(render().drewLastFrame()) << what;
+    };
+    drawsAtOnce("a move", [&] { cell->transform().SetPosition(Vector3(0.0f, 0.0f, 1.0f)); });
+    drawsAtOnce("a colour",
+                [&] { cell->GetComponent<MeshRenderer>()->material().SetColor("_Color", Color::Red()); });
+    drawsAtOnce("a request", [] { Redraw::Request(); });
+    // Still quiet: the ambient rate goes on, and low power halves it.
+    EXPECT_EQ(second(), 15);
+    render().SetAmbientRate(RenderSystem::kAmbientRate / 2.0);
+    const long long halved = second() + second();
+    EXPECT_GE(halved, 14);
+    EXPECT_LE(halved, 16);
+    render().SetAmbientRate(0.0);
+    EXPECT_EQ(second(), 60) << "no ambient rate: every change is drawn";
+}
+
+TEST(FramePacerSleep, AnUndrawnFrameNeverRunsFasterThanTheDisplay) {
+    const double display = 1.0 / 60.0;
+    struct Case {
+        double idleWait, spent, expected;
+        const char* what;
+    } cases[] = {
+        {0.0, 0.001, display - 0.001, "a routine waiting every frame: the rest of the display's frame"},
+        {0.0, 0.030, 0.0, "a frame slower than the display: no sleep on top"},
+        {0.2, 0.001, 0.2, "a longer wait (a timer, a paused game) stays as it is"},
+        {0.010, 0.002, display - 0.002, "a fixed step due sooner than the display's next frame"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(FramePacer::SleepAfterUndrawnFrame(c.idleWait, display, c.spent), c.expected, 1e-12)
+            << c.what;
+}
 }  // namespace
 }  // namespace ew

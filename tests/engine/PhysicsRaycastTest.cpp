@@ -165,6 +165,37 @@ TEST_F(PhysicsRaycast, CellsMovedOrSwitchedByGameCodeAreSeenFromTheNextFrame) {
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, kDown, hit, 1.0f));
 }
 
+TEST_F(PhysicsRaycast, ACellCarriedByItsParentIsSeenAndOneGoneBeforeTheNextStepIsForgotten) {
+    GameObject& platform = world.CreateObject("platform");
+    platform.transform().SetPosition({10, 0, 0});
+    GameObject& carried = world.CreateObject("carried", &platform.transform());
+    carried.AddComponent<BoxCollider>();
+    world.Frame(kFrame);
+    platform.transform().SetPosition({10, -3, 0});  // only the parent moves
+    world.Frame(kFrame);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 1, 0}, kDown, hit));
+    EXPECT_EQ(hit.gameObject(), &carried);
+    EXPECT_FLOAT_EQ(hit.distance, 3.5f);
+
+    // Moved, then gone before any step looked at it again.
+    platform.transform().SetPosition({10, 0, 0});
+    world.DestroyImmediate(carried);
+    world.Frame(kFrame);
+    EXPECT_FALSE(Physics::Raycast({10, 1, 0}, kDown, hit, 8.0f));
+    // A body takes a cell on as its own and lets it go again: carried, then
+    // watched once more.
+    GameObject& cell = *world.Find("cell00");
+    Rigidbody& body = cell.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    world.Frame(kFrame);
+    body.SetEnabled(false);
+    cell.transform().SetPosition({0, -2, 0});
+    world.Frame(kFrame);
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, kDown, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 2.5f);
+}
+
 TEST_F(PhysicsRaycast, ScaledAndTurnedBoxesAndOverlapBox) {
     GameObject& beam = MakeBox(world, "beam", {0, 3, 0});
     beam.transform().SetLocalScale({3, 1, 1});

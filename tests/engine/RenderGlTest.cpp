@@ -1,7 +1,8 @@
 // Pictures from the real GL backend, headless (EGL surfaceless on Mesa): the
 // lantern's light colours the cells around it, the ghost and cut-out values
 // change what a cell shows, a lost context is recovered from, squashed parts
-// keep their normals and a reused shadow map follows a moving caster.
+// keep their normals, a reused shadow map follows a moving caster, and
+// merged boards and models look like their parts drawn one by one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -187,6 +188,59 @@ TEST_F(RenderGlTest, RecoversFromALostContextAndInstancingChangesNothingVisible)
     const Image after = Shot();
     EXPECT_LT(Difference(before, after), 1e-3f);
     EXPECT_GT(Difference(before, Image(kWidth, kHeight)), 0.1f) << "the picture is not empty";
+}
+
+TEST_F(RenderGlTest, MergedBoardsAndModelsLookLikeTheirPartsDrawnOneByOne) {
+    GameObject& sunObject = world.CreateObject("Sun");
+    sunObject.transform().SetEulerAngles(Vector3(55.0f, 30.0f, 0.0f));
+    Light& sun = sunObject.AddComponent<Light>();
+    sun.type = LightType::Directional;
+    sun.shadows = true;
+    world.System<RenderSystem>().SetShadows(true);
+    camera->transform().SetPosition(Vector3(0.0f, 4.0f, -5.0f));
+    camera->transform().LookAt(Vector3(0.0f, 0.5f, 0.0f));
+    // A toy of squashed, turned and mirrored parts in several colours, and a
+    // glowing one, that rocks between two poses: it never stands still.
+    GameObject& toy = world.CreateObject("Toy");
+    toy.transform().SetPosition(Vector3(0.0f, 0.8f, 0.0f));
+    const auto part = [&](Transform& parent, std::shared_ptr<Mesh> mesh, Vector3 at, Vector3 scale,
+                          const Color& color, const char* shader) -> Transform& {
+        GameObject& object = world.CreateObject("Part", &parent);
+        object.transform().SetLocalPosition(at);
+        object.transform().SetLocalScale(scale);
+        object.transform().SetLocalEulerAngles(Vector3(10.0f, 25.0f, 0.0f));
+        object.AddComponent<MeshFilter>(std::move(mesh));
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.material().SetShader(shader);
+        renderer.material().SetColor("_Color", color);
+        renderer.material().SetFloat("_Glossiness", 0.7f);
+        return object.transform();
+    };
+    Transform& body = part(toy.transform(), Mesh::RoundedBox(Vector3(1.2f, 0.6f, 0.8f), 0.1f), Vector3(0.0f),
+                           Vector3(1.0f), Color(0.9f, 0.4f, 0.2f), "Standard");
+    Transform& head = part(body, Mesh::Sphere(0.3f), Vector3(0.5f, 0.5f, 0.0f), Vector3(1.0f, 0.7f, 1.2f),
+                           Color(0.3f, 0.7f, 0.9f), "Standard");
+    part(head, Mesh::Cone(0.2f, 0.4f), Vector3(-0.2f, 0.3f, 0.0f), Vector3(-1.0f, 1.0f, 1.0f),
+         Color(0.9f, 0.9f, 0.3f), "Standard");
+    part(body, Mesh::Sphere(0.15f), Vector3(-0.6f, 0.2f, -0.3f), Vector3(1.0f), Color(1.0f, 0.2f, 0.6f),
+         "Unlit");
+    const auto pose = [&](int frame) {
+        toy.transform().SetLocalEulerAngles(Vector3(0.0f, frame % 2 ? 20.0f : -15.0f, 0.0f));
+        head.SetLocalEulerAngles(Vector3(frame % 2 ? 15.0f : -5.0f, 25.0f, 0.0f));
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        pose(frame);
+        Shot();
+    }
+    pose(40);
+    const Image merged = Shot();
+    const int mergedDraws = device->stats().drawCalls;
+    world.System<RenderSystem>().SetStaticMerging(false);
+    pose(40);
+    const Image separate = Shot();
+    EXPECT_LT(mergedDraws + 3, device->stats().drawCalls) << "the board and the toy were merged";
+    EXPECT_LT(Difference(merged, separate), 2e-3f);
+    EXPECT_GT(Difference(merged, Image(kWidth, kHeight)), 0.1f) << "the picture is not empty";
 }
 
 TEST_F(RenderGlTest, ASphereSquashedFlatIsLitAcrossItsTopLikeADisc) {

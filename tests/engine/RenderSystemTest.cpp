@@ -1,5 +1,6 @@
-// The render logic without a GPU: batching, draw order, culling, light choice
-// and each instance's lights, and the primitives the game's models are made of.
+// The render logic without a GPU: batching, merging of still parts and of
+// models, draw order, culling, light choice and each instance's lights, and
+// the primitives the game's models are made of.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -9,6 +10,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatcher.h"
 
 namespace ew {
 namespace {
@@ -181,6 +183,178 @@ TEST_F(RenderSystemTest, EachInstanceListsTheLightsThatReachItAndOpaqueDrawsGoNe
                                                            : frame.opaque[0].firstInstance];
     ASSERT_EQ(wide.lightCount, 2u) << "the slab under the row meets both lights";
     EXPECT_NE(wide.light(0), wide.light(1));
+}
+
+TEST_F(RenderSystemTest, AStillBoardAcrossTheOriginIsOneMeshAndACellFadingOutLeavesIt) {
+    // A 3 x 3 board from -1 to 1: the chunk squares start at its corner, so
+    // the cells either side of 0 share one merged mesh.
+    std::vector<MeshRenderer*> cells;
+    for (int x = -1; x <= 1; ++x)
+        for (int z = -1; z <= 1; ++z)
+            cells.push_back(&Cell(Vector3(x, 0, z), Color(0.5f, 0.1f * static_cast<float>(x + 2), 0.5f)));
+    for (int i = 0; i <= StaticBatcher::kSettleFrames; ++i)
+        world.Frame(1.0 / 60.0);
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.opaque[0].mesh->vertices().size(), 9 * box->vertices().size());
+
+    // Seen through now: drawn by itself, far to near, and no longer merged.
+    cells[4]->material().SetColor("_Color", Color(1, 1, 1, 0.5f));
+    world.Frame(1.0 / 60.0);
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 1u);
+    EXPECT_EQ(frame.transparent[0].mesh, box.get());
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.opaque[0].mesh->vertices().size(), 8 * box->vertices().size());
+}
+
+TEST_F(RenderSystemTest, MovingPartsOfATreeMergeWithTheirMatricesAsBonesAndEqualTreesShareADraw) {
+    auto ball = Mesh::Sphere(0.3f, 8, 6);
+    struct Toy {
+        Transform* root;
+        MeshRenderer *body, *head, *eye;
+    };
+    std::vector<Toy> toys;
+    const auto part = [&](const char* name, Transform& parent, std::shared_ptr<Mesh> mesh, Vector3 at,
+                          const Color& color, const char* shader) -> MeshRenderer& {
+        GameObject& object = world.CreateObject(name, &parent);
+        object.transform().SetLocalPosition(at);
+        object.AddComponent<MeshFilter>(std::move(mesh));
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.material().SetShader(shader);
+        renderer.material().SetColor("_Color", color);
+        return renderer;
+    };
+    for (int i = 0; i < 2; ++i) {
+        GameObject& root = world.CreateObject("Toy");
+        root.transform().SetPosition(Vector3(2.0f * static_cast<float>(i), 0, 0));
+        Toy toy{&root.transform(), nullptr, nullptr, nullptr};
+        toy.body = &part("Body", root.transform(), box, Vector3(0), Color::Red(), "Standard");
+        toy.head =
+            &part("Head", toy.body->transform(), ball, Vector3(0, 0.8f, 0), Color::White(), "Standard");
+        toy.eye = &part("Eye", toy.head->transform(), ball, Vector3(0, 0, 0.3f), Color::Blue(), "Unlit");
+        toys.push_back(toy);
+    }
+    // They turn and nod every frame: never still, so never merged as a board.
+    const auto move = [&] {
+        for (Toy& toy : toys) {
+            toy.root->Rotate(Vector3(0, 3, 0));
+            toy.head->transform().Rotate(Vector3(2, 0, 0));
+        }
+        world.Frame(1.0 / 60.0);
+    };
+    for (int i = 0; i <= ModelBatcher::kSettleFrames; ++i)
+        move();
+    Build();
+    // One draw of both toys' bodies and heads, one of their eyes.
+    ASSERT_EQ(frame.opaque.size(), 2u);
+    for (const DrawBatch& batch : frame.opaque) {
+        EXPECT_EQ(batch.instanceCount, 2u);
+        const bool eyes = batch.material->shader() == "Unlit";
+        ASSERT_EQ(batch.bonesPerInstance, eyes ? 1u : 2u);
+        // Near to far: the toy at x = 0 first; each part's own matrix is its bone.
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            const BoneMatrix* bones = &frame.bones[batch.firstBone + i * batch.bonesPerInstance];
+            const Toy& toy = toys[i];
+            const MeshRenderer* parts[2] = {eyes ? toy.eye : toy.body, toy.head};
+            for (std::uint32_t b = 0; b < batch.bonesPerInstance; ++b) {
+                const BoneMatrix expected = BoneMatrix::Of(parts[b]->transform().localToWorldMatrix());
+                for (int r = 0; r < 3; ++r)
+                    EXPECT_EQ(bones[b].rows[r], expected.rows[r]) << "toy " << i << " bone " << b;
+            }
+        }
+        const Mesh& merged = *batch.mesh;
+        ASSERT_EQ(merged.bones().size(), merged.vertices().size());
+        EXPECT_EQ(merged.vertices().front().color, eyes ? Color::Blue() : Color::Red())
+            << "the tint is baked";
+        EXPECT_EQ(merged.vertices().back().color, eyes ? Color::Blue() : Color::White());
+    }
+    // Recoloured, one head draws by itself; its body stays merged, apart
+    // from the other toy's (which shows other values now), and the eyes keep
+    // sharing their draw.
+    toys[0].head->material().SetColor("_Color", Color::Green());
+    move();
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 4u);
+    int single = 0, bodies = 0;
+    for (const DrawBatch& batch : frame.opaque) {
+        if (batch.bonesPerInstance == 0) {
+            ++single;
+            EXPECT_EQ(batch.mesh, ball.get());
+            EXPECT_EQ(frame.instances[batch.firstInstance].color, Color::Green());
+        } else if (batch.material->shader() == "Standard") {
+            ++bodies;
+            EXPECT_EQ(batch.instanceCount, 1u);
+        }
+    }
+    EXPECT_EQ(single, 1);
+    EXPECT_EQ(bodies, 2);
+}
+
+TEST_F(RenderSystemTest, AFadingModelDrawsAsOneSeeThroughMeshUntilAPartFadesOnItsOwn) {
+    // A character stepping into a teleport: every part turns "Dissolve" and
+    // all fade together, each frame a little more.
+    auto ball = Mesh::Sphere(0.3f, 8, 6);
+    GameObject& root = world.CreateObject("Toy");
+    std::vector<MeshRenderer*> parts;
+    const Color colors[3] = {Color::Red(), Color::White(), Color::Blue()};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& object = world.CreateObject("Part", &root.transform());
+        object.transform().SetLocalPosition(Vector3(0, 0.6f * static_cast<float>(i), 0));
+        object.AddComponent<MeshFilter>(i == 0 ? box : ball);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.material().SetShader("Dissolve");
+        renderer.material().SetColor("_Color", colors[i]);
+        renderer.material().SetColor("_EdgeColor", Color::Green());
+        parts.push_back(&renderer);
+    }
+    float amount = 0.0f;
+    const auto fade = [&] {
+        amount += 0.02f;
+        for (MeshRenderer* part : parts)
+            part->material().SetFloat("_Dissolve", amount);
+        world.Frame(1.0 / 60.0);
+    };
+    for (int i = 0; i < 3; ++i)
+        fade();
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 1u);
+    const DrawBatch& merged = frame.transparent[0];
+    EXPECT_EQ(merged.bonesPerInstance, 3u);
+    EXPECT_EQ(merged.material->shader(), "Dissolve");
+    EXPECT_EQ(merged.material->GetFloat("_Dissolve"), amount) << "this frame's fade, not a stale one";
+    EXPECT_FALSE(merged.castShadows);
+    EXPECT_EQ(frame.instances[merged.firstInstance].color, Color::White()) << "tints are in the vertices";
+    ASSERT_EQ(merged.mesh->vertices().size(), box->vertices().size() + 2 * ball->vertices().size());
+    EXPECT_EQ(merged.mesh->vertices().front().color, Color::Red());
+    for (std::uint32_t b = 0; b < 3; ++b) {
+        const BoneMatrix expected = BoneMatrix::Of(parts[b]->transform().localToWorldMatrix());
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(frame.bones[merged.firstBone + b].rows[r], expected.rows[r]) << "bone " << b;
+    }
+    EXPECT_TRUE(frame.opaque.empty());
+
+    // The head runs ahead of the others: it draws by itself with its own
+    // value, the other two stay one draw.
+    fade();
+    parts[1]->material().SetFloat("_Dissolve", 0.9f);
+    world.Frame(1.0 / 60.0);
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 2u);
+    int alone = 0, together = 0;
+    for (const DrawBatch& batch : frame.transparent) {
+        if (batch.material->GetFloat("_Dissolve") == 0.9f) {
+            ++alone;  // by itself, or as a group of one
+            EXPECT_LE(batch.bonesPerInstance, 1u);
+            EXPECT_EQ(batch.mesh->vertices().size(), ball->vertices().size());
+        } else {
+            ++together;
+            EXPECT_EQ(batch.bonesPerInstance, 2u);
+            EXPECT_EQ(batch.material->GetFloat("_Dissolve"), amount);
+        }
+    }
+    EXPECT_EQ(alone, 1);
+    EXPECT_EQ(together, 1);
 }
 
 TEST(RenderInstanceLights, SixteenIndicesPackAndTheSeventeenthIsDropped) {

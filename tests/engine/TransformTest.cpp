@@ -1,6 +1,8 @@
-// Transform maths: hierarchy, degree helpers and the turns the game makes.
+// Transform maths: hierarchy, degree helpers, the turns the game makes, and
+// the stamps that tell a real change from ambient motion.
 #include <gtest/gtest.h>
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/World.h"
 
 namespace ew {
@@ -66,6 +68,42 @@ TEST(Transform, RotateAroundOrbitsACameraAboutTheHero) {
     camera.LookAt({0, 0.5f, 0});
     const Vector3 toHero = glm::normalize(Vector3(0, 0.5f, 0) - camera.position());
     ExpectNear(camera.forward(), toHero);
+}
+
+TEST(Transform, SolidStampsMoveForRealChangesOnlyAndChildrenFollowTheirParents) {
+    World world;
+    GameObject& parent = world.CreateObject("Body");
+    GameObject& child = world.CreateObject("Head", &parent.transform());
+    Transform& body = parent.transform();
+    Transform& head = child.transform();
+    const std::uint64_t solid = head.solidStamp();
+    const std::uint64_t placed = head.changeStamp();
+
+    // An idle clip writing its pose is ambient motion: the matrix moves, the
+    // solid stamp does not.
+    {
+        AmbientMotion::Scope ambient;
+        body.SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
+    }
+    EXPECT_FLOAT_EQ(head.position().y, 0.1f);
+    EXPECT_NE(head.changeStamp(), placed);
+    EXPECT_EQ(head.solidStamp(), solid);
+
+    // Writing what is there already is no change at all.
+    const std::uint64_t changes = Transform::Changes(), stamp = head.changeStamp();
+    body.SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
+    head.SetLocalRotation(head.localRotation());
+    EXPECT_EQ(Transform::Changes(), changes);
+    EXPECT_EQ(head.changeStamp(), stamp);
+    EXPECT_EQ(head.solidStamp(), solid);
+
+    // Game code moving the parent is a real change, for the child too, and
+    // so is a new parent.
+    body.SetLocalPosition(Vector3(1.0f, 0.1f, 0.0f));
+    const std::uint64_t moved = head.solidStamp();
+    EXPECT_GT(moved, solid);
+    head.SetParent(nullptr);
+    EXPECT_GT(head.solidStamp(), moved);
 }
 
 }  // namespace

@@ -36,8 +36,14 @@ std::string ReadText(const std::string& path, bool& found) {
 
 std::string Cell(const ew::Bounds& box) {
     const ew::Vector3 c = box.center();
-    return "(" + std::to_string(static_cast<int>(std::lround(c.x))) + ", " +
-           std::to_string(static_cast<int>(std::lround(c.z))) + ")";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
+    // about "literal" + std::string.
+    std::string cell(1, '(');
+    cell += std::to_string(static_cast<int>(std::lround(c.x)));
+    cell += ", ";
+    cell += std::to_string(static_cast<int>(std::lround(c.z)));
+    cell += ')';
+    return cell;
 }
 
 std::string Route(const std::vector<PuzzleMove>& moves) {
@@ -284,8 +290,13 @@ std::string LevelCheck::Table(const std::vector<LevelReport>& reports) {
         char replay[32] = "-";
         if (r.replaySeconds > 0.0) std::snprintf(replay, sizeof replay, "%.1f", r.replaySeconds);
         std::string limit = r.hardcoreLimit > 0 ? std::to_string(r.hardcoreLimit) : "-";
-        if (r.hardcoreLimit <= 0 && r.replaySeconds > 0.0)
-            limit = "(" + std::to_string(SuggestedLimit(r.replaySeconds)) + ")";
+        if (r.hardcoreLimit <= 0 && r.replaySeconds > 0.0) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
+            // about "literal" + std::string.
+            limit.assign(1, '(');
+            limit += std::to_string(SuggestedLimit(r.replaySeconds));
+            limit += ')';
+        }
         char ms[32] = "-";
         if (!r.exempt && r.loaded) std::snprintf(ms, sizeof ms, "%.0f", s.seconds * 1000.0);
         const std::string result =

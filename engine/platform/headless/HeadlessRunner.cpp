@@ -1,5 +1,6 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -52,6 +53,8 @@ void HeadlessRunner::RunFrames(World& world, int frames) {
             stats_.batches += s.batches;
             stats_.triangles += s.triangles;
             stats_.last = s;
+            if (stats_.frames > kSettledAfter)
+                stats_.mostDrawCalls = std::max(stats_.mostDrawCalls, s.drawCalls);
         }
         stats_.milliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
@@ -66,10 +69,12 @@ std::string HeadlessRunner::StatsText() const {
                   "frames %lld (drawn %lld, the rest looked the same)\n"
                   "per drawn frame: %.1f draw calls, %.1f batches, %.0f triangles\n"
                   "last drawn frame: %d draw calls, %d batches, %d instances, %lld triangles\n"
+                  "most draw calls in a drawn frame after the first second: %d\n"
                   "per frame: %.3f ms (game logic, drawing and the GPU's work)",
                   s.frames, s.framesDrawn, static_cast<double>(s.drawCalls) / drawn,
                   static_cast<double>(s.batches) / drawn, static_cast<double>(s.triangles) / drawn,
-                  s.last.drawCalls, s.last.batches, s.last.instances, s.last.triangles, s.milliseconds / all);
+                  s.last.drawCalls, s.last.batches, s.last.instances, s.last.triangles, s.mostDrawCalls,
+                  s.milliseconds / all);
     return text;
 }
 

@@ -31,6 +31,7 @@ namespace ew {
 class HeadlessRunner {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr long long kSettledAfter = 60;  // frames
 
     HeadlessRunner();
     ~HeadlessRunner();
@@ -48,6 +49,9 @@ public:
         long long drawCalls = 0, batches = 0, triangles = 0;
         double milliseconds = 0.0;  // wall time of the frames, GPU work included
         RenderStats last;           // the last drawn frame
+        // The busiest drawn frame after the first second (while a level's
+        // parts settle into their merged meshes, frames draw more).
+        int mostDrawCalls = 0;
     };
     const Stats& stats() const { return stats_; }
     // "frames 600 (drawn 120): per drawn frame 14.0 draw calls, ..." for --stats.

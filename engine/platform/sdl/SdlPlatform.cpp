@@ -341,6 +341,11 @@ long long SdlPlatform::Run(World& world, long long frames, double fixedDelta,
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     RenderSystem& render = world.System<RenderSystem>();
     render.SetSkipUnchanged(options_.idleSleep);
+    // Once the player is quiet, ambient motion alone is drawn 15 times a
+    // second (low power: half that).
+    render.SetAmbientRate(!options_.idleSleep ? 0.0
+                          : options_.lowPower ? RenderSystem::kAmbientRate / 2.0
+                                              : RenderSystem::kAmbientRate);
     const double interval = options_.lowPower ? 1.0 / 30.0 : refreshSeconds_;
     while (!quit_ && (frames <= 0 || done < frames)) {
         // The game's own Quit (a menu's button) ends the loop like a closed window.
@@ -363,8 +368,11 @@ long long SdlPlatform::Run(World& world, long long frames, double fixedDelta,
             if (!vsyncWorks_ || options_.lowPower) HoldFrameRate(nextFrame, interval);
             continue;
         }
-        // Nothing new to show: sleep until input or the world's next need.
-        const double wait = FramePacer::IdleWait(world, 0.25);
+        // Nothing new to show: sleep until input, the world's next need or
+        // the next ambient frame.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double wait = FramePacer::SleepAfterUndrawnFrame(
+            std::min(FramePacer::IdleWait(world, 0.25), render.SecondsUntilAmbientFrame()), interval, spent);
         // Whole milliseconds, rounded up: waking a hair early would only spin
         // frames until the step is due.
         if (wait > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));

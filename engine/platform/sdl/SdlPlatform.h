@@ -14,7 +14,10 @@
 // be the same as the last (RenderSystem::drewLastFrame) is not shown, and the
 // loop sleeps in SDL_WaitEventTimeout until input arrives or the world next
 // needs its clock (FramePacer): a still menu, a paused level or a board at
-// rest costs next to nothing. idleSleep false draws and shows every frame.
+// rest costs next to nothing. After three seconds without input, frames that
+// only show ambient motion (the idle raccoon, bobbing collectibles) are drawn
+// 15 times a second, 7.5 on lowPower (RenderSystem::SetAmbientRate). idleSleep
+// false draws and shows every frame.
 //
 //   ew::SdlPlatform platform;
 //   if (!platform.Open({.width = 1280, .height = 720})) return 1;   // logged

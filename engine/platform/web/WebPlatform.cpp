@@ -215,6 +215,10 @@ bool WebPlatform::Open(const Options& options) {
 void WebPlatform::Attach(World& world) {
     world_ = &world;
     world.System<RenderSystem>().SetDevice(lost_ ? nullptr : device_.get());
+    // Once the player is quiet, ambient motion alone is drawn 15 times a
+    // second (low power: half that); the canvas keeps its picture between.
+    world.System<RenderSystem>().SetAmbientRate(options_.lowPower ? RenderSystem::kAmbientRate / 2.0
+                                                                  : RenderSystem::kAmbientRate);
     Input::Push(InputEvent::WindowSize(metrics_.pixelWidth, metrics_.pixelHeight));
 }
 

@@ -9,7 +9,9 @@
 // when there is a new one (a frame that would look like the last one is not
 // drawn, so the canvas keeps its picture and the browser has nothing to
 // composite); lowPower runs every second animation frame, a steady 30 on a
-// 60 Hz screen.
+// 60 Hz screen. After three seconds without input, frames that only show
+// ambient motion are drawn 15 times a second (7.5 on lowPower; see
+// RenderSystem::SetAmbientRate).
 //
 //   static ew::WebPlatform platform;                 // must outlive main()
 //   if (!platform.Open({.dprCap = options.dprCap})) return 1;   // logged

@@ -70,6 +70,7 @@ namespace {
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                         \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                               \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)               \
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \
     X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)                     \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                       \
@@ -144,19 +145,20 @@ struct ShaderInfo {
     bool lit;  // gets the mesh inputs and common.glsl
     Blend blend;
     bool depthWrite;
+    bool placed;  // the vertex stage places meshes with placement.glsl (instances or bones)
 };
 
 const std::map<std::string, ShaderInfo>& Shaders() {
     static const std::map<std::string, ShaderInfo> shaders = {
-        {"Standard", {"mesh.vert", "standard.frag", true, Blend::Opaque, true}},
-        {"Unlit", {"mesh.vert", "unlit.frag", true, Blend::Opaque, true}},
-        {"Ghost", {"mesh.vert", "ghost.frag", true, Blend::Alpha, true}},
-        {"Cutout", {"mesh.vert", "cutout.frag", true, Blend::Opaque, true}},
-        {"Dissolve", {"mesh.vert", "dissolve.frag", true, Blend::Alpha, true}},
-        {"Particles", {"particles.vert", "particles.frag", false, Blend::Additive, false}},
-        {"_Sky", {"sky.vert", "sky.frag", false, Blend::Opaque, false}},
-        {"_Shadow", {"shadow.vert", "shadow.frag", false, Blend::Opaque, true}},
-        {"_Ui", {"ui.vert", "ui.frag", false, Blend::Alpha, false}},
+        {"Standard", {"mesh.vert", "standard.frag", true, Blend::Opaque, true, true}},
+        {"Unlit", {"mesh.vert", "unlit.frag", true, Blend::Opaque, true, true}},
+        {"Ghost", {"mesh.vert", "ghost.frag", true, Blend::Alpha, true, true}},
+        {"Cutout", {"mesh.vert", "cutout.frag", true, Blend::Opaque, true, true}},
+        {"Dissolve", {"mesh.vert", "dissolve.frag", true, Blend::Alpha, true, true}},
+        {"Particles", {"particles.vert", "particles.frag", false, Blend::Additive, false, false}},
+        {"_Sky", {"sky.vert", "sky.frag", false, Blend::Opaque, false, false}},
+        {"_Shadow", {"shadow.vert", "shadow.frag", false, Blend::Opaque, true, true}},
+        {"_Ui", {"ui.vert", "ui.frag", false, Blend::Alpha, false, false}},
     };
     return shaders;
 }
@@ -173,7 +175,8 @@ struct Program {
     std::map<std::string, Uniform, std::less<>> uniforms;
     // Material uniforms (names starting with '_'), with the shader's defaults.
     std::vector<std::pair<std::string, Uniform>> materialUniforms;
-    std::uint64_t frameSerial = 0;  // the frame whose common uniforms are set
+    std::uint64_t frameSerial = 0;            // the frame whose common uniforms are set
+    GLint bonesPerInstance = -1, bones = -1;  // placement.glsl's uniforms
     GLint Location(std::string_view name) const {
         auto it = uniforms.find(name);
         return it == uniforms.end() ? -1 : it->second.location;
@@ -183,43 +186,13 @@ struct Program {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint surfaceVbo = 0;        // per-vertex surfaces (merged meshes)
+    GLuint boneVbo = 0;           // per-vertex bones (merged models)
     bool vertexSurfaces = false;  // else the surface comes with each instance
     std::uint64_t version = 0;
     GLsizei indexCount = 0;
     std::uint64_t lastUsed = 0;
     bool closed = false;  // see IsClosed
 };
-
-// Whether every edge of the mesh (vertices welded by position) borders
-// exactly two triangles running it in opposite directions: a closed surface
-// wound one way, whose hidden side may be culled.
-bool IsClosed(const Mesh& mesh) {
-    const auto& vertices = mesh.vertices();
-    const auto& indices = mesh.indices();
-    if (indices.empty() || indices.size() % 3 != 0) return false;
-    std::map<std::tuple<float, float, float>, std::uint32_t> welded;
-    std::vector<std::uint32_t> id(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vector3& p = vertices[i].position;
-        id[i] = welded.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<std::uint32_t>(welded.size()))
-                    .first->second;
-    }
-    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;  // directed edge -> uses
-    for (std::size_t t = 0; t < indices.size(); t += 3) {
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t a = indices[t + static_cast<std::size_t>(k)];
-            const std::uint32_t b = indices[t + static_cast<std::size_t>((k + 1) % 3)];
-            if (a >= vertices.size() || b >= vertices.size()) return false;
-            if (id[a] == id[b]) continue;  // a sliver at a pole or seam
-            ++edges[{id[a], id[b]}];
-        }
-    }
-    for (const auto& [edge, uses] : edges) {
-        auto back = edges.find({edge.second, edge.first});
-        if (uses != 1 || back == edges.end() || back->second != 1) return false;
-    }
-    return true;
-}
 
 struct Target {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -238,7 +211,7 @@ struct GpuTexture {
 };
 
 constexpr GLuint kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3, kAttribModel = 4,
-                 kAttribInstanceColor = 8, kAttribLights = 9, kAttribSurface = 10;
+                 kAttribInstanceColor = 8, kAttribLights = 9, kAttribSurface = 10, kAttribBone = 11;
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -312,7 +285,11 @@ struct GlRenderDevice::Impl {
         const ShaderInfo& info = Shaders().at(name);
         program.info = &info;
         const std::string prefix = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-        std::string vs = prefix + Source(info.vertex);
+        std::string vs = prefix;
+        if (info.placed)
+            vs += "#define MAX_BONES " + std::to_string(RenderFrame::kMaxBones) + "\n" +
+                  Source("placement.glsl");
+        vs += Source(info.vertex);
         std::string fs = prefix;
         if (info.lit) fs += Source("mesh_in.glsl") + Source("common.glsl");
         fs += Source(info.fragment);
@@ -351,6 +328,8 @@ struct GlRenderDevice::Impl {
             program.uniforms[key] = u;
             if (!key.empty() && key[0] == '_') program.materialUniforms.emplace_back(key, u);
         }
+        program.bonesPerInstance = program.Location("u_BonesPerInstance");
+        program.bones = program.Location("u_Bones");
         gl.UseProgram(program.id);
         gl.Uniform1i(program.Location("u_ShadowMap"), 0);
         return program;
@@ -405,11 +384,22 @@ struct GlRenderDevice::Impl {
             gl.VertexAttribPointer(kAttribSurface, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
         }
         gl.VertexAttribDivisor(kAttribSurface, gpu.vertexSurfaces ? 0 : 1);
+        // A merged model brings each vertex's bone: which part's matrix places it.
+        if (!mesh.bones().empty() && mesh.bones().size() == mesh.vertices().size()) {
+            if (!gpu.boneVbo) gl.GenBuffers(1, &gpu.boneVbo);
+            gl.BindBuffer(GL_ARRAY_BUFFER, gpu.boneVbo);
+            gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.bones().size()), mesh.bones().data(),
+                          usage);
+            gl.VertexAttribPointer(kAttribBone, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
+            gl.EnableVertexAttribArray(kAttribBone);
+        } else {
+            gl.DisableVertexAttribArray(kAttribBone);
+        }
         gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
         gpu.version = mesh.version();
-        // Merged meshes are many closed parts that may touch; their shadows
-        // are drawn two-sided rather than welded and checked at every merge.
-        gpu.closed = !gpu.vertexSurfaces && IsClosed(mesh);
+        // Merged meshes are many parts side by side that may touch: their far
+        // sides may be culled when every part is closed (the merger checked).
+        gpu.closed = mesh.partsClosed() || (!gpu.vertexSurfaces && mesh.closedSurface());
         return gpu;
     }
 
@@ -521,6 +511,10 @@ struct GlRenderDevice::Impl {
             for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
                 const Matrix4& model = frame.instances[batch.firstInstance + i].model;
                 std::uint64_t h = mixBytes(meshKey, &model, sizeof(Matrix4));
+                if (batch.bonesPerInstance > 0 &&
+                    batch.firstBone + (i + 1) * batch.bonesPerInstance <= frame.bones.size())
+                    h = mixBytes(h, &frame.bones[batch.firstBone + i * batch.bonesPerInstance],
+                                 batch.bonesPerInstance * sizeof(BoneMatrix));
                 casters += h ^ (h >> 29);
             }
         }
@@ -652,10 +646,21 @@ struct GlRenderDevice::Impl {
                                    Offset(base + offsetof(DrawInstance, surface)));
     }
 
-    void Draw(const DrawBatch& batch, RenderStats& stats) {
+    void SetBones(const Program& p, const DrawBatch& batch, const RenderFrame& frame) {
+        const std::size_t count = std::size_t(batch.instanceCount) * batch.bonesPerInstance;
+        const bool bones = count > 0 && count <= std::size_t(RenderFrame::kMaxBones) &&
+                           batch.firstBone + count <= frame.bones.size();
+        gl.Uniform1i(p.bonesPerInstance, bones ? static_cast<GLint>(batch.bonesPerInstance) : 0);
+        if (bones)
+            gl.Uniform4fv(p.bones, static_cast<GLsizei>(count * 3),
+                          glm::value_ptr(frame.bones[batch.firstBone].rows[0]));
+    }
+
+    void Draw(const Program& p, const DrawBatch& batch, const RenderFrame& frame, RenderStats& stats) {
         GpuMesh& mesh = GetMesh(*batch.mesh);
         gl.BindVertexArray(mesh.vao);
         PointInstances(batch.firstInstance, !mesh.vertexSurfaces);
+        SetBones(p, batch, frame);
         if (batch.instanceCount == 1) {
             gl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
         } else {
@@ -697,7 +702,7 @@ struct GlRenderDevice::Impl {
             } else {
                 gl.Enable(GL_CULL_FACE);
             }
-            Draw(batch, stats);
+            Draw(p, batch, frame, stats);
             ++stats.batches;
             stats.instances += static_cast<int>(batch.instanceCount);
         }
@@ -793,6 +798,7 @@ struct GlRenderDevice::Impl {
             gl.DeleteBuffers(1, &m.vbo);
             gl.DeleteBuffers(1, &m.ibo);
             if (m.surfaceVbo) gl.DeleteBuffers(1, &m.surfaceVbo);
+            if (m.boneVbo) gl.DeleteBuffers(1, &m.boneVbo);
         }
         for (auto& [id, t] : targets)
             DeleteTarget(t);
@@ -877,6 +883,7 @@ void GlRenderDevice::BeginFrame() {
             d.gl.DeleteBuffers(1, &it->second.vbo);
             d.gl.DeleteBuffers(1, &it->second.ibo);
             if (it->second.surfaceVbo) d.gl.DeleteBuffers(1, &it->second.surfaceVbo);
+            if (it->second.boneVbo) d.gl.DeleteBuffers(1, &it->second.boneVbo);
             it = d.meshes.erase(it);
         } else {
             ++it;
@@ -942,7 +949,7 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
                 } else {
                     gl.Disable(GL_CULL_FACE);
                 }
-                d.Draw(batch, stats_);
+                d.Draw(p, batch, frame, stats_);
             }
             gl.Disable(GL_POLYGON_OFFSET_FILL);
             d.shadowContents = shadowDigest;

@@ -19,8 +19,11 @@
 // moved since it was last drawn (a board at rest reuses it); the opaque
 // draws come near to far, then the sky fills what they left open, then the
 // transparent draws; each pixel lights itself with its instance's point
-// lights only. The interface comes last (RenderInterface), straight onto the
-// resolved picture, one draw call per texture run of its list.
+// lights only. A batch with bones (a merged model, see DrawBatch) hands its
+// matrices to the vertex stage as a uniform array (placement.glsl), so every
+// part of every instance moves by its own matrix within one draw. The
+// interface comes last (RenderInterface), straight onto the resolved
+// picture, one draw call per texture run of its list.
 //
 // Every GL object is made on first use from data kept on the CPU (meshes,
 // embedded shader sources, target descriptions), so after a lost context
