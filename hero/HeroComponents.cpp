@@ -6,9 +6,11 @@
 #include "game/KeyboardControls.h"
 #include "game/StandaloneLevelFlow.h"
 #include "hero/Controller.h"
+#include "hero/HeroBodyLanguage.h"
 
 void RegisterHeroComponents(ew::ComponentRegistry& registry) {
     registry.Register<Controller>("Controller");
+    registry.Register<HeroBodyLanguage>("HeroBodyLanguage");
     registry.Register<GhostCellScript>("GhostCellScript");
     registry.Register<GhostCellVolume>("GhostCellVolume");
     registry.Register<Firefly>("Firefly");

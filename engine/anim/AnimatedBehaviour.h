@@ -32,6 +32,11 @@ public:
 
 protected:
     void ApplyPose(const AnimationClip& clip, float time);
+    // Crossfades (see AnimationBinding): the parts' present values for the
+    // clip's tracks, and the clip's pose mixed from such values by `weight`.
+    void CapturePose(const AnimationClip& clip, std::vector<Vector4>& out);
+    void ApplyBlendedPose(const AnimationClip& clip, float time, const std::vector<Vector4>& from,
+                          float weight);
     // Calls the handlers of each event in order; stops when this behaviour
     // stops running (a handler deactivated the object or disabled it).
     void SendEvents(const AnimationClip& clip, const std::vector<const AnimationEvent*>& events);
