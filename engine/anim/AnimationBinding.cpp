@@ -95,7 +95,7 @@ void AnimationBinding::Write(const Target& target, const AnimationTrack& track, 
             part->SetLocalPosition(Vector3(v));
             break;
         case TrackProperty::LocalRotation:
-            part->SetLocalRotation(glm::normalize(Quaternion(v.w, v.x, v.y, v.z)));
+            part->SetLocalRotation(Quaternion(v.w, v.x, v.y, v.z));
             break;
         case TrackProperty::LocalScale:
             part->SetLocalScale(Vector3(v));
@@ -118,8 +118,16 @@ void AnimationBinding::Write(const Target& target, const AnimationTrack& track, 
 
 void AnimationBinding::Apply(GameObject& root, const AnimationClip& clip, float time, const char* kind) {
     ClipTargets& entry = TargetsFor(root, clip, kind);
-    for (std::size_t i = 0; i < clip.tracks.size(); ++i)
-        Write(entry.targets[i], clip.tracks[i], TrackValue(clip.tracks[i], time));
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
+        if (track.property == TrackProperty::LocalRotation) {
+            // Straight from the Euler angles, as the clip wrote them.
+            if (Transform* part = entry.targets[i].transform.get())
+                part->SetLocalEulerAngles(Vector3(track.Sample(time)));
+            continue;
+        }
+        Write(entry.targets[i], track, track.Sample(time));
+    }
 }
 
 void AnimationBinding::Capture(GameObject& root, const AnimationClip& clip, std::vector<Vector4>& out,
