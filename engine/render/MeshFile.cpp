@@ -52,7 +52,8 @@ std::shared_ptr<Mesh> MeshFile::Parse(std::string_view bytes, std::string_view n
                     std::to_string(kMaxVertices));
     if (indexCount == 0 || indexCount % 3 != 0 || indexCount > 8 * kMaxVertices)
         return fail("index count " + std::to_string(indexCount) + " is not a whole number of triangles");
-    const std::size_t expected = kMagicSize + 8 + std::size_t(vertexCount) * kVertexBytes + std::size_t(indexCount) * 4;
+    const std::size_t expected =
+        kMagicSize + 8 + std::size_t(vertexCount) * kVertexBytes + std::size_t(indexCount) * 4;
     if (bytes.size() != expected)
         return fail("the file has " + std::to_string(bytes.size()) + " bytes, its counts want " +
                     std::to_string(expected));
@@ -64,7 +65,8 @@ std::shared_ptr<Mesh> MeshFile::Parse(std::string_view bytes, std::string_view n
         float f[6];
         for (int i = 0; i < 6; ++i) {
             f[i] = ReadF32(p + 4 * i);
-            if (!std::isfinite(f[i])) return fail("vertex " + std::to_string(&v - vertices.data()) + " is not finite");
+            if (!std::isfinite(f[i]))
+                return fail("vertex " + std::to_string(&v - vertices.data()) + " is not finite");
         }
         v.position = Vector3(f[0], f[1], f[2]);
         v.normal = Vector3(f[3], f[4], f[5]);

@@ -304,7 +304,8 @@ private:
                                return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
                            });
         if (!named)
-            return Fail(p, line.number, "mesh wants the name of a generated mesh (mesh raccoon-head)" + Got(line.tokens, 1));
+            return Fail(p, line.number,
+                        "mesh wants the name of a generated mesh (mesh raccoon-head)" + Got(line.tokens, 1));
         part.shape = ModelShape::Mesh;
         part.meshName = line.tokens[1].text;
         return true;

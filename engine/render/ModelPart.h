@@ -36,7 +36,7 @@ struct ModelPart {
     float height = 1.0f;  // cylinder and cone
     // Segments (rounded box), slices (sphere, cylinder, cone); 0 keeps the mesh's default.
     int segments = 0;
-    int stacks = 0;  // sphere
+    int stacks = 0;        // sphere
     std::string meshName;  // Mesh: the generated mesh's name
     Vector3 position{0.0f};
     Vector3 rotation{0.0f};  // Euler degrees, as in scene files

@@ -93,8 +93,9 @@ TEST_F(ModelTest, RaccoonPartsAndMaterialsAreNamedAsInItsFile) {
 TEST_F(ModelTest, AMissingGeneratedMeshNamesItsLineAndLeavesThePartUndrawn) {
     auto& models = ew::ModelLibrary::Shared();
     ew::LogCapture log;
-    ASSERT_EQ(models.AddText("test-mesh", "part Blob\n    mesh no-such-blob\n    material Standard\n"
-                                          "part Stick\n    box 0.1\n    material Standard\n"),
+    ASSERT_EQ(models.AddText("test-mesh",
+                             "part Blob\n    mesh no-such-blob\n    material Standard\n"
+                             "part Stick\n    box 0.1\n    material Standard\n"),
               "");
     ew::World world;
     ew::GameObject& thing = world.CreateObject("Thing");
@@ -102,9 +103,10 @@ TEST_F(ModelTest, AMissingGeneratedMeshNamesItsLineAndLeavesThePartUndrawn) {
     ASSERT_NE(thing.transform().Find("Blob"), nullptr);
     EXPECT_EQ(RendererAt(thing, "Blob"), nullptr);
     EXPECT_NE(RendererAt(thing, "Stick"), nullptr);
-    EXPECT_TRUE(log.Contains(ew::LogLevel::Error,
-                             "test-mesh.model:1: mesh 'no-such-blob': models/meshes/no-such-blob.mesh is in no "
-                             "asset folder"));
+    EXPECT_TRUE(
+        log.Contains(ew::LogLevel::Error,
+                     "test-mesh.model:1: mesh 'no-such-blob': models/meshes/no-such-blob.mesh is in no "
+                     "asset folder"));
     EXPECT_NE(models.AddText("test-bad", "part Blob\n    mesh ../up\n    material Standard\n"), "");
 }
 
