@@ -34,7 +34,7 @@ def torso():
 
 def head():
     # Head space: the neck turns it from its rest place 0 0.58 0.1 in Body.
-    p = Part("raccoon-head", voxel=0.013)
+    p = Part("raccoon-head", voxel=0.0145)
     p.add(ellipsoid((0, 0, 0), (0.165, 0.14, 0.15), FUR))
     # Cheek tufts, wide and a little pointed outward and down.
     for side in (-1, 1):
@@ -73,7 +73,7 @@ def ear(side):
 def tail():
     # Tail space: from its root (0 0.26 -0.24 in Body, turned 8 38 0 at
     # rest) back along -z, curving a little up; bushy in the middle.
-    p = Part("raccoon-tail", voxel=0.015)
+    p = Part("raccoon-tail", voxel=0.017)
     spine = [(0.0, 0.0, 0.065), (-0.08, 0.012, 0.085), (-0.17, 0.03, 0.092), (-0.26, 0.055, 0.082),
              (-0.33, 0.08, 0.06), (-0.38, 0.1, 0.03)]
     for (z0, y0, r0), (z1, y1, r1) in zip(spine, spine[1:]):
@@ -88,7 +88,7 @@ def tail():
 def leg():
     # Leg space: the part's middle at the hip's height less 0.08; the hip
     # 0.08 above, the paw on the floor 0.08 below, toes toward +z.
-    p = Part("raccoon-leg", voxel=0.013)
+    p = Part("raccoon-leg", voxel=0.016)
     p.add(capsule((0, 0.07, 0), (0, -0.045, 0.005), 0.048, MASK))
     p.add(ellipsoid((0, -0.062, 0.018), (0.052, 0.024, 0.064), MASK), k=0.025)
     return p
@@ -96,7 +96,7 @@ def leg():
 
 def arm():
     # Arm space: along y, 0.2 long, the paw at -y.
-    p = Part("raccoon-arm", voxel=0.012)
+    p = Part("raccoon-arm", voxel=0.015)
     p.add(round_cone((0, 0.075, 0), (0, -0.07, 0), 0.04, 0.034, MASK))
     p.add(ellipsoid((0, -0.085, 0.008), (0.04, 0.034, 0.042), MASK), k=0.025)
     return p
