@@ -64,9 +64,10 @@ function(ew_web_executable target)
     # Relink when an asset changes, or a sound the build makes (its files
     # do not exist yet when this is configured; cmake/SoundContent.cmake names them).
     file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${ew_sound_outputs} ${EW_UI_ASSET_FILES})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${ew_sound_outputs} ${EW_UI_ASSET_FILES} ${EW_MESH_OUTPUTS})
     # The interface's fonts and atlases (cmake/UiAssets.cmake) are made first.
     add_dependencies(${target} ew_ui_assets)
+    add_dependencies(${target} ew_model_meshes)
     ew_web_late_package(${target})
 endfunction()
 

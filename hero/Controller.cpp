@@ -175,6 +175,7 @@ void Controller::DecideMove() {
 
     const ew::Vector3 pos = transform().position();
     if (Blocked(pos + kUp * 0.5f, d)) {
+        MoveRefused(d);
         NoInput();
         return;
     }
@@ -184,9 +185,17 @@ void Controller::DecideMove() {
         TurnRaccoon(_moveHSign, _moveVSign);
         return;
     }
+    MoveRefused(d);
     _oldMoveHSign = _oldMoveVSign = 0;
     SetBool("Moving", false);
     _isTurned = false;
+}
+
+void Controller::MoveRefused(const ew::Vector3& direction) {
+    // Only counted: the body language shows it (a bump toward the wall or
+    // the edge); the move logic goes on as if there had been no input.
+    ++_refusedMoves;
+    _refusedDirection = direction;
 }
 
 void Controller::NoInput() {

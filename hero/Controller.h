@@ -160,6 +160,10 @@ public:
     int32_t oldMoveHSign() const { return _oldMoveHSign; }
     int32_t oldMoveVSign() const { return _oldMoveVSign; }
     const ew::Vector3& camPosition() const { return _camPosition; }
+    // Moves asked for but refused (a solid thing ahead, or no ground there in
+    // normal mode), and the way the last one pointed (a unit along x or z).
+    int refusedMoves() const { return _refusedMoves; }
+    const ew::Vector3& refusedDirection() const { return _refusedDirection; }
     LightState lightState() const { return _lightState; }
     OrbState fireflyState() const { return _fireflyState; }
     const ew::Color& nextColor() const { return _nextColor; }
@@ -200,6 +204,7 @@ private:
     // The move decision of one physics step.
     void DecideMove();
     void NoInput();
+    void MoveRefused(const ew::Vector3& direction);
     bool TapMove(int32_t& hSign, int32_t& vSign);
     void HubFrame(States state);
     void CamFollow();
@@ -252,6 +257,8 @@ private:
     ew::RoutineHandle _rotationGo;
     AllSteps _allSteps = AllSteps::Snow;
     ew::Ref<GhostCellScript> _ghostCell;
+    int _refusedMoves = 0;
+    ew::Vector3 _refusedDirection{0.0f};
     // The direction of the last one-cell step, which oil keeps.
     int32_t _stepX = 0, _stepZ = 0;
 

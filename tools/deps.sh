@@ -24,6 +24,9 @@ PACKAGES=(
     # the interface's fonts (cut down by fontTools at build time) and its
     # sprite atlases (SVG rasterised by rsvg-convert, above)
     fonts-comfortaa fonts-noto-cjk fonts-nanum python3-fonttools pngquant
+    # the raccoon's organic meshes: blended shapes meshed by marching cubes
+    # (tools/models/)
+    python3-skimage
     # fuzzing the loaders with libFuzzer (fuzz/README.md)
     clang libclang-rt-dev
 )

@@ -52,6 +52,8 @@ shots=(
     "walk|--level test-walk --frames 60"
     "model-raccoon|--model raccoon --frames 2"
     "model-raccoon-back|--model raccoon --yaw 150 --frames 2"
+    "model-raccoon-front|--model raccoon --yaw 20 --frames 2"
+    "rest-after-walking-away|--level test-walk --input $root/tools/screenshot-rest.replay --frames 150"
     "model-orb|--model orb --frames 2"
     "model-ghost-two-part|--model ghost-cell-two-part --frames 2"
     "model-switch|--model cell-switch --frames 2"

@@ -35,6 +35,15 @@ void AnimatedBehaviour::ApplyPose(const AnimationClip& clip, float time, bool am
     }
 }
 
+void AnimatedBehaviour::CapturePose(const AnimationClip& clip, std::vector<Vector4>& out) {
+    binding_.Capture(gameObject(), clip, out, KindName());
+}
+
+void AnimatedBehaviour::ApplyBlendedPose(const AnimationClip& clip, float time,
+                                         const std::vector<Vector4>& from, float weight) {
+    if (!clip.tracks.empty()) binding_.ApplyBlended(gameObject(), clip, time, from, weight, KindName());
+}
+
 void AnimatedBehaviour::SendEvents(const AnimationClip& clip,
                                    const std::vector<const AnimationEvent*>& events) {
     if (events.empty()) return;

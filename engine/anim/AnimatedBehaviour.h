@@ -33,6 +33,11 @@ public:
 protected:
     // `ambient`: the pose only keeps a looping clip going (see AmbientMotion).
     void ApplyPose(const AnimationClip& clip, float time, bool ambient = false);
+    // Crossfades (see AnimationBinding): the parts' present values for the
+    // clip's tracks, and the clip's pose mixed from such values by `weight`.
+    void CapturePose(const AnimationClip& clip, std::vector<Vector4>& out);
+    void ApplyBlendedPose(const AnimationClip& clip, float time, const std::vector<Vector4>& from,
+                          float weight);
     // Calls the handlers of each event in order; stops when this behaviour
     // stops running (a handler deactivated the object or disabled it).
     void SendEvents(const AnimationClip& clip, const std::vector<const AnimationEvent*>& events);

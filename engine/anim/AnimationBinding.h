@@ -9,6 +9,13 @@
 //
 // Only the properties a clip has tracks for are written, so game code can
 // move the other parts freely.
+//
+// Crossfades: Capture reads what a clip's tracks would write as the parts
+// are now, and ApplyBlended writes a clip's pose mixed with such values
+// (one per track; positions, scales and material values blended linearly,
+// rotations the short way round as quaternions, active flags at once).
+// Values of one track are "track values": x y z for positions and scales,
+// a quaternion (x y z w) for rotations, the colour or the float in x.
 
 #include <string>
 #include <vector>
@@ -25,6 +32,15 @@ public:
     // Writes the clip's tracks, sampled at `time` seconds into it, onto the
     // parts below `root`. `kind` ("Animator") and the root's name start warnings.
     void Apply(GameObject& root, const AnimationClip& clip, float time, const char* kind);
+    // The parts' present values for each of the clip's tracks (a missing part
+    // gives zeros), so a fade can start from wherever the parts are.
+    void Capture(GameObject& root, const AnimationClip& clip, std::vector<Vector4>& out, const char* kind);
+    // Like Apply, each track's value mixed from `from` (one per track) toward
+    // the clip's by `weight` (0: all `from`, 1: the clip's own pose).
+    void ApplyBlended(GameObject& root, const AnimationClip& clip, float time,
+                      const std::vector<Vector4>& from, float weight, const char* kind);
+    // One track's sample as a track value (rotations turned into quaternions).
+    static Vector4 TrackValue(const AnimationTrack& track, float time);
     // Forgets every resolved path (a new controller or clip list).
     void Clear() { clips_.clear(); }
 
@@ -40,6 +56,7 @@ private:
         std::size_t partCount = 0;  // parts of the model when bound
     };
 
+    static void Write(const Target& target, const AnimationTrack& track, const Vector4& value);
     ClipTargets& TargetsFor(GameObject& root, const AnimationClip& clip, const char* kind);
     void Resolve(GameObject& root, ClipTargets& entry, const char* kind);
     static bool StillValid(const Transform& root, const ClipTargets& entry);

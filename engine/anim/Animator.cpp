@@ -135,6 +135,7 @@ bool Animator::Play(std::string_view stateName, int layer, float normalizedTime)
                  stateName, "'");
         return false;
     }
+    fading_ = false;
     EnterState(index, std::isfinite(normalizedTime) ? normalizedTime : 0.0);
     return true;
 }
@@ -156,9 +157,10 @@ void Animator::AdvanceAnimation(float deltaTime) {
     if (!Bind()) return;
     if (state_ < 0) EnterState(controller_->defaultState, 0.0);
     const AnimatorState& state = controller_->states[static_cast<std::size_t>(state_)];
-    const double rate = static_cast<double>(std::max(0.0f, speed)) * std::max(0.0f, state.speed);
+    const double scaled = static_cast<double>(deltaTime) * static_cast<double>(std::max(0.0f, speed));
     fired_.clear();
-    playback_.Advance(static_cast<double>(deltaTime) * rate, fired_);
+    playback_.Advance(scaled * static_cast<double>(std::max(0.0f, state.speed)), fired_);
+    AdvanceFade(scaled);
     const int serial = serial_;
     ApplyAndSend(serial);
     if (serial_ != serial || !isActiveAndEnabled() || !controller_) return;
@@ -171,6 +173,7 @@ void Animator::AdvanceAnimation(float deltaTime) {
             AnimatorParameterType::Trigger)
             values_[static_cast<std::size_t>(c.parameter)] = 0.0;
     }
+    BeginFade(transition.to, transition.duration);
     EnterState(transition.to, 0.0);
     fired_.clear();
     playback_.Advance(0.0, fired_);  // the new state's events at its start
@@ -185,9 +188,75 @@ void Animator::ApplyAndSend(int serial) {
     // of a state (a transition, a Play) is something happening.
     const bool ambient = playback_.loops() && appliedSerial_ == serial_;
     appliedSerial_ = serial_;
-    ApplyPose(*clip, playback_.sampleTime(), ambient);
+    ApplyCurrentPose(*clip, ambient);
     if (serial_ == serial) SendEvents(*clip, fired_);
     fired_.clear();
+}
+
+float Animator::transitionWeight() const {
+    if (!fading_ || fadeDuration_ <= 0.0) return 1.0f;
+    return static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
+}
+
+void Animator::BeginFade(int toState, double duration) {
+    const std::shared_ptr<const AnimationClip>& to = stateClips_[static_cast<std::size_t>(toState)];
+    if (!(duration > 0.0) || !to) {
+        fading_ = false;
+        return;
+    }
+    // Wherever the parts are now is where a track the state left lacks (or a
+    // blend cut short) starts from.
+    CapturePose(*to, fromPose_);
+    const AnimationClip* from = playback_.clip();
+    fromLive_ = !fading_ && from;
+    fromTrack_.assign(to->tracks.size(), -1);
+    if (fromLive_) {
+        fromPlayback_ = playback_;
+        fromRate_ = std::max(0.0f, controller_->states[static_cast<std::size_t>(state_)].speed);
+        for (std::size_t i = 0; i < to->tracks.size(); ++i) {
+            const AnimationTrack& a = to->tracks[i];
+            for (std::size_t j = 0; j < from->tracks.size(); ++j) {
+                const AnimationTrack& b = from->tracks[j];
+                if (a.property == b.property && a.materialIndex == b.materialIndex && a.path == b.path &&
+                    a.propertyName == b.propertyName) {
+                    fromTrack_[i] = static_cast<int>(j);
+                    break;
+                }
+            }
+        }
+    }
+    fading_ = true;
+    fadeElapsed_ = 0.0;
+    fadeDuration_ = duration;
+}
+
+void Animator::AdvanceFade(double seconds) {
+    if (!fading_) return;
+    fadeElapsed_ += seconds;
+    if (fromLive_) {
+        fromPlayback_.Advance(seconds * fromRate_, fromFired_);
+        fromFired_.clear();
+    }
+}
+
+void Animator::ApplyCurrentPose(const AnimationClip& clip, bool ambient) {
+    if (fading_ && fadeElapsed_ + kSlack >= fadeDuration_) fading_ = false;
+    if (!fading_) {
+        ApplyPose(clip, playback_.sampleTime(), ambient);
+        return;
+    }
+    // A crossfade is a change of what the model does, never ambient motion.
+    blendFrom_ = fromPose_;
+    const AnimationClip* from = fromPlayback_.clip();
+    if (fromLive_ && from) {
+        const float t = fromPlayback_.sampleTime();
+        for (std::size_t i = 0; i < blendFrom_.size() && i < fromTrack_.size(); ++i) {
+            if (fromTrack_[i] >= 0)
+                blendFrom_[i] =
+                    AnimationBinding::TrackValue(from->tracks[static_cast<std::size_t>(fromTrack_[i])], t);
+        }
+    }
+    ApplyBlendedPose(clip, playback_.sampleTime(), blendFrom_, transitionWeight());
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {

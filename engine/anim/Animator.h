@@ -12,9 +12,18 @@
 // Each frame (after Update, scaled time, `speed` times the state's speed):
 // the state moves on; the pose at the new time is written to the parts; the
 // events passed are sent; then the first transition that holds is taken
-// (instantly: the new state starts at time 0, its pose is written and its
-// events at time 0 are sent). One transition per frame. A trigger stays set
-// until a transition that tests it is taken, or ResetTrigger.
+// (the new state starts at time 0, its pose is written and its events at
+// time 0 are sent). One transition per frame. A trigger stays set until a
+// transition that tests it is taken, or ResetTrigger.
+//
+// Crossfades: a transition with a duration blends the parts from the state
+// left toward the new one over that many seconds (scaled by `speed`). The
+// state left plays on underneath for the blend's length, but only the new
+// state counts: its clock, its exit times and its events run from the
+// moment of the switch, exactly as without a blend, so a blend never moves
+// an event. Tracks the state left does not have blend from where the parts
+// were at the switch; a transition taken during a blend blends from the
+// pose of that moment. Play() switches at once, ending any blend.
 //
 // Exit times are normalised (1 = the end of the clip's first pass). A
 // looping state with an exit time below 1 leaves each time a pass crosses
@@ -73,8 +82,10 @@ public:
         return state_ < 0 ? 0.0f : static_cast<float>(playback_.normalizedTime());
     }
     float currentClipLength() const { return state_ < 0 ? 0.0f : static_cast<float>(playback_.length()); }
-    // Switching is instant, so the machine is never between two states.
-    bool IsInTransition(int /*layer*/ = 0) const { return false; }
+    // True while a crossfade blends the state left into the current one.
+    bool IsInTransition(int /*layer*/ = 0) const { return fading_; }
+    // How far the blend into the current state is (1 when none is running).
+    float transitionWeight() const;
     // Looks the parts up again (after the model was rebuilt).
     void Rebind() { ForgetBindings(); }
 
@@ -84,6 +95,9 @@ protected:
 private:
     bool Bind();
     void EnterState(int index, double normalizedTime);
+    void BeginFade(int toState, double duration);
+    void AdvanceFade(double seconds);
+    void ApplyCurrentPose(const AnimationClip& clip, bool ambient);
     void ApplyAndSend(int serial);
     int FindTransition() const;
     bool ExitTimeReached(const AnimatorTransition& transition) const;
@@ -99,6 +113,17 @@ private:
     int appliedSerial_ = -1;  // serial_ at the last pose written
     ClipPlayback playback_;
     std::vector<const AnimationEvent*> fired_;
+
+    // The crossfade into the current state, if one runs.
+    bool fading_ = false;
+    double fadeElapsed_ = 0.0, fadeDuration_ = 0.0;
+    bool fromLive_ = false;  // the state left plays on (else the pose of the switch holds)
+    ClipPlayback fromPlayback_;
+    double fromRate_ = 1.0;           // the state left's own speed
+    std::vector<int> fromTrack_;      // per track of the current clip: the left clip's track, or -1
+    std::vector<Vector4> fromPose_;   // per track: the parts' values at the switch
+    std::vector<Vector4> blendFrom_;  // per track: what this frame blends from
+    std::vector<const AnimationEvent*> fromFired_;  // the left state's events, never sent
 };
 
 }  // namespace ew

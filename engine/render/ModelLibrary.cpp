@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "engine/render/MeshFile.h"
 #include "engine/render/ModelParser.h"
 
 namespace ew {
@@ -74,6 +76,7 @@ std::string ModelLibrary::Load(std::string_view name, std::string_view text, std
     std::string error = ModelParser::Parse(text, fileName, *model);
     if (!error.empty()) return error;
     model->name = std::string(name);
+    fileName_ = std::string(fileName);
     AttachMeshes(model->parts);
     models_[std::string(name)] = std::move(model);
     return {};
@@ -99,7 +102,31 @@ void ModelLibrary::AttachMeshes(std::vector<ModelPart>& parts) {
     }
 }
 
+std::shared_ptr<Mesh> ModelLibrary::GeneratedMesh(const ModelPart& part) {
+    const std::string key = "mesh " + part.meshName;
+    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+    // Made by the build (tools/models/); a missing or broken one leaves the
+    // part undrawn, said once, and is looked for again when the model is
+    // read anew (another asset folder, say).
+    const std::string relative = "models/meshes/" + part.meshName + ".mesh";
+    const std::string path = AssetPaths::Resolve(relative);
+    std::string error;
+    std::shared_ptr<Mesh> mesh;
+    if (path.empty()) {
+        error = relative + " is in no asset folder (the build makes it: tools/models/)";
+    } else {
+        mesh = MeshFile::Read(path, error);
+    }
+    if (!mesh) {
+        Log::Error(fileName_, ":", part.line, ": mesh '", part.meshName, "': ", error);
+        return nullptr;
+    }
+    meshes_[key] = mesh;
+    return mesh;
+}
+
 std::shared_ptr<Mesh> ModelLibrary::MeshFor(const ModelPart& part) {
+    if (part.shape == ModelShape::Mesh) return GeneratedMesh(part);
     const int s = part.segments;
     std::string key = std::to_string(static_cast<int>(part.shape));
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
@@ -137,6 +164,7 @@ std::shared_ptr<Mesh> ModelLibrary::MeshFor(const ModelPart& part) {
             mesh = Mesh::Quad(Vector2(part.size.x, part.size.y));
             break;
         case ModelShape::None:
+        case ModelShape::Mesh:
             break;
     }
     return mesh;

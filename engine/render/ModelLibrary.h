@@ -12,6 +12,9 @@
 //
 // Names() lists every model there is (files of the directory and texts added
 // with AddText), sorted; the scene loader offers these names to Model.
+// Parts shaped `mesh NAME` get the mesh the build made, models/meshes/NAME.mesh
+// in the asset folders (AssetPaths); a missing or broken one is logged with
+// the model file's line and the part is left undrawn.
 // Bad input: a missing or broken file gives nullptr and its error (logged the
 // first time, then remembered, so a board of 400 broken cells logs once);
 // SetDirectory or Clear forgets everything.
@@ -49,12 +52,14 @@ private:
     std::string Load(std::string_view name, std::string_view text, std::string_view fileName);
     void AttachMeshes(std::vector<ModelPart>& parts);
     std::shared_ptr<Mesh> MeshFor(const ModelPart& part);
+    std::shared_ptr<Mesh> GeneratedMesh(const ModelPart& part);
 
     std::string directory_ = "assets/models";
     std::map<std::string, std::unique_ptr<ModelFile>, std::less<>> models_;
     std::map<std::string, std::string, std::less<>> failed_;
     std::map<std::string, std::shared_ptr<Mesh>> meshes_;
     std::vector<std::string> added_;
+    std::string fileName_;  // the model file being read, for messages
     std::vector<std::string> names_;
     bool namesListed_ = false;
     int filesRead_ = 0;

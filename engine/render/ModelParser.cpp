@@ -1,5 +1,8 @@
 #include "engine/render/ModelParser.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -292,6 +295,22 @@ private:
         return true;
     }
 
+    // `mesh NAME`: a mesh the build made; names are letters, digits and '-'.
+    bool MeshShape(const Line& line, ModelPart& part, Problem& p) {
+        if (part.shape != ModelShape::None)
+            return Fail(p, line.number, "part '" + part.name + "' already has a shape (one per part)");
+        const bool named = line.tokens.size() == 2 && !line.tokens[1].text.empty() &&
+                           std::all_of(line.tokens[1].text.begin(), line.tokens[1].text.end(), [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+                           });
+        if (!named)
+            return Fail(p, line.number,
+                        "mesh wants the name of a generated mesh (mesh raccoon-head)" + Got(line.tokens, 1));
+        part.shape = ModelShape::Mesh;
+        part.meshName = line.tokens[1].text;
+        return true;
+    }
+
     // The numbers after the shape word, then `key value` options.
     bool Shape(const Line& line, ModelPart& part, Problem& p) {
         const std::string& word = line.tokens[0].text;
@@ -310,6 +329,7 @@ private:
             {"plane", ModelShape::Plane, 2, 2, "plane x z"},
             {"quad", ModelShape::Quad, 2, 2, "quad x y"},
         };
+        if (word == "mesh") return MeshShape(line, part, p);
         const Kind* kind = nullptr;
         for (const Kind& k : kinds) {
             if (word == k.name) kind = &k;
@@ -318,7 +338,7 @@ private:
             return Fail(p, line.number,
                         "unknown statement '" + word +
                             "' (a part holds part, material, position, rotation, scale, shadows, submesh "
-                            "or a shape: box, rounded-box, sphere, cylinder, cone, plane, quad)");
+                            "or a shape: box, rounded-box, sphere, cylinder, cone, plane, quad, mesh)");
         if (part.shape != ModelShape::None)
             return Fail(p, line.number, "part '" + part.name + "' already has a shape (one per part)");
         std::vector<float> numbers;
@@ -357,6 +377,7 @@ private:
                 part.size = Vector3(numbers[0], numbers[1], 0.0f);
                 break;
             case ModelShape::None:
+            case ModelShape::Mesh:
                 break;
         }
         while (i < line.tokens.size()) {

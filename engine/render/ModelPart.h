@@ -22,7 +22,8 @@
 
 namespace ew {
 
-enum class ModelShape { None, Box, RoundedBox, Sphere, Cylinder, Cone, Plane, Quad };
+// Mesh: a mesh the build made (`mesh NAME`, models/meshes/NAME.mesh; see MeshFile).
+enum class ModelShape { None, Box, RoundedBox, Sphere, Cylinder, Cone, Plane, Quad, Mesh };
 
 struct ModelPart {
     std::string name;
@@ -35,7 +36,8 @@ struct ModelPart {
     float height = 1.0f;  // cylinder and cone
     // Segments (rounded box), slices (sphere, cylinder, cone); 0 keeps the mesh's default.
     int segments = 0;
-    int stacks = 0;  // sphere
+    int stacks = 0;        // sphere
+    std::string meshName;  // Mesh: the generated mesh's name
     Vector3 position{0.0f};
     Vector3 rotation{0.0f};  // Euler degrees, as in scene files
     Vector3 scale{1.0f};

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override {
         auto& models = ew::ModelLibrary::Shared();
         models.SetDirectory(EW_SOURCE_DIR "/assets/models");
+        // The raccoon's fur parts are meshes the build makes.
+        ew::AssetPaths::SetRoots({EW_SOURCE_DIR "/assets", EW_GENERATED_ASSET_DIR});
         models.Clear();
         ASSERT_EQ(models.AddText("test-lantern", kLantern), "");
     }
@@ -59,8 +62,8 @@ TEST_F(ModelTest, RaccoonPartsAndMaterialsAreNamedAsInItsFile) {
     ASSERT_NE(lantern, nullptr);
     EXPECT_EQ(lantern->localPosition(), ew::Vector3(0.0f));
     EXPECT_EQ(hero.transform().Find("Body")->gameObject().GetComponent<ew::MeshRenderer>(), nullptr);
-    for (const char* part :
-         {"Body/Head/Mask", "Body/Head/Muzzle", "Body/Head/EarLeft", "Body/Tail/Tip", "Body/LegBackRight"})
+    for (const char* part : {"Body/Torso", "Body/Head/Face", "Body/Head/EarLeft", "Body/Head/EyeLeft/Shine",
+                             "Body/Tail/Fur", "Body/LegBackRight", "Body/ShoulderRight/ArmRight"})
         EXPECT_NE(RendererAt(hero, part), nullptr) << part;
 
     ew::MeshRenderer* frame = RendererAt(hero, "Body/Lantern/Hold/Frame");
@@ -73,8 +76,38 @@ TEST_F(ModelTest, RaccoonPartsAndMaterialsAreNamedAsInItsFile) {
     EXPECT_NE(
         hero.transform().Find("Body/Lantern/Hold/Frame/Glass")->gameObject().GetComponent<ew::ModelSubmesh>(),
         nullptr);
-    EXPECT_EQ(RendererAt(hero, "Body/Head/Mask")->material(0).GetColor("_Color"),
-              ew::Color(0x2c / 255.0f, 0x2a / 255.0f, 0x31 / 255.0f));
+    // The face is one mesh coloured per vertex: the dark mask and the cream
+    // muzzle are in it, under a white material.
+    ew::MeshRenderer* face = RendererAt(hero, "Body/Head/Face");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->material(0).GetColor("_Color"), ew::Color::White());
+    const ew::Mesh& mesh = *face->gameObject().GetComponent<ew::MeshFilter>()->mesh();
+    bool dark = false, cream = false;
+    for (const ew::Vertex& v : mesh.vertices()) {
+        dark |= v.color.r < 0.2f && v.color.g < 0.2f;
+        cream |= v.color.r > 0.9f && v.color.g > 0.85f && v.color.b > 0.75f;
+    }
+    EXPECT_TRUE(dark && cream);
+}
+
+TEST_F(ModelTest, AMissingGeneratedMeshNamesItsLineAndLeavesThePartUndrawn) {
+    auto& models = ew::ModelLibrary::Shared();
+    ew::LogCapture log;
+    ASSERT_EQ(models.AddText("test-mesh",
+                             "part Blob\n    mesh no-such-blob\n    material Standard\n"
+                             "part Stick\n    box 0.1\n    material Standard\n"),
+              "");
+    ew::World world;
+    ew::GameObject& thing = world.CreateObject("Thing");
+    thing.AddComponent<ew::Model>("test-mesh");
+    ASSERT_NE(thing.transform().Find("Blob"), nullptr);
+    EXPECT_EQ(RendererAt(thing, "Blob"), nullptr);
+    EXPECT_NE(RendererAt(thing, "Stick"), nullptr);
+    EXPECT_TRUE(
+        log.Contains(ew::LogLevel::Error,
+                     "test-mesh.model:1: mesh 'no-such-blob': models/meshes/no-such-blob.mesh is in no "
+                     "asset folder"));
+    EXPECT_NE(models.AddText("test-bad", "part Blob\n    mesh ../up\n    material Standard\n"), "");
 }
 
 TEST_F(ModelTest, InstancesShareMeshesButOwnTheirMaterials) {
