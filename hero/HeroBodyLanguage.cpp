@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -114,16 +116,30 @@ void HeroBodyLanguage::TurnVisible(float dt) {
     _visible = HeroMoveRules::NormalizeHeading(_visible + std::copysign(std::min(step, TurnSpeed * dt), d));
 }
 
+// The turn is taken off before the animator poses the body and put back
+// after it. While it stays the same, both only keep a still raccoon as it
+// was, so they count as ambient motion and an idle level can rest; a turn
+// that changes (or ends) asks for the frame to be drawn.
 void HeroBodyLanguage::ApplyTurn() {
     ew::Transform* body = _body.get();
+    const float before = _lastTurn;
+    _lastTurn = 0.0f;
     if (!body) return;
     const float root = HeroMoveRules::NormalizeHeading(transform().eulerAngles().y);
     const float turn = Difference(root, _visible);
+    const bool steady = std::fabs(turn - before) < 1e-4f;
+    if (!steady) ew::Redraw::Request();
     if (std::fabs(turn) < 1e-4f) return;
     const ew::Quaternion q = ew::AngleAxis(turn, kUp);
-    body->SetLocalRotation(q * body->localRotation());
-    body->SetLocalPosition(q * body->localPosition());
-    _applied = turn;
+    if (steady) {
+        ew::AmbientMotion::Scope ambient;
+        body->SetLocalRotation(q * body->localRotation());
+        body->SetLocalPosition(q * body->localPosition());
+    } else {
+        body->SetLocalRotation(q * body->localRotation());
+        body->SetLocalPosition(q * body->localPosition());
+    }
+    _applied = _lastTurn = turn;
 }
 
 void HeroBodyLanguage::RemoveTurn() {
@@ -132,6 +148,7 @@ void HeroBodyLanguage::RemoveTurn() {
         _applied = 0.0f;
         return;
     }
+    ew::AmbientMotion::Scope ambient;
     const ew::Quaternion q = ew::AngleAxis(-_applied, kUp);
     body->SetLocalRotation(q * body->localRotation());
     body->SetLocalPosition(q * body->localPosition());

@@ -71,7 +71,8 @@ private:
     float _visible = 0.0f;
     float _target = 0.0f;
     float _lastCameraYaw = 0.0f;
-    float _applied = 0.0f;  // the turn on "Body" now (degrees), 0 when none
+    float _applied = 0.0f;   // the turn on "Body" now (degrees), 0 when none
+    float _lastTurn = 0.0f;  // the turn put on in the last frame
     bool _started = false;
     int _refusedSeen = 0;
     float _sinceBump = 1e9f;
