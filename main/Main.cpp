@@ -34,6 +34,7 @@
 //   --language jp_JP                  the language of texts and film titles (a text-table code)
 //   --place W-L                       plays the level as level L of world W (its dialogs, its
 //                                     music); 0-0 is the hub, e.g. --level test-dialog-hub --place 0-0
+//   --touch                           as on a phone: the display's on-screen buttons from the start
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -141,6 +142,7 @@ struct Options {
     int soakSeconds = 0;
     unsigned seed = 1;
     bool help = false;
+    bool touch = false;
 };
 
 constexpr const char* kUsage =
@@ -149,7 +151,7 @@ constexpr const char* kUsage =
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
     "                 [--film NAME [--film-at SECONDS]] [--language CODE]\n"
     "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n"
-    "                 [--place W-L] [--help]   (emberwick --help says what each option does)\n";
+    "                 [--place W-L] [--touch] [--help]   (emberwick --help says what each option does)\n";
 
 // The most frames a run may be asked for: 46 hours at 60 frames a second.
 constexpr long long kMaxFrames = 10000000;
@@ -251,6 +253,8 @@ const OptionSpec kOptions[] = {
      [](Options& o, const char* v) { return o.language = v, std::string(); }},
     {"--place", "W-L", "play the level as level L of world W (its dialogs, its music); 0-0 is the hub",
      [](Options& o, const char* v) { return PlaceOption(v, o); }},
+    {"--touch", nullptr, "play as on a phone: the level display's on-screen buttons from the start",
+     [](Options& o, const char*) { return o.touch = true, std::string(); }},
     {"--help", nullptr, "this list", [](Options& o, const char*) { return o.help = true, std::string(); }},
 };
 
@@ -582,6 +586,7 @@ int main(int argc, char** argv) {
     // What to show: a model, the level asked for, the first test level, or the demo.
     bool levelOpen = false;
     if (!options.language.empty()) GameManager::Language = options.language;
+    if (options.touch) ew::Input::SetTouchScreen(true);
     if (!options.film.empty()) {
         if (!start.PlayFilm(options.film, options.filmAt)) {
             std::fprintf(stderr, "emberwick: film '%s' cannot be played (see the error above)\n",

@@ -163,6 +163,30 @@ float InterfaceScript::discAngle() const {
     return disc ? disc->localEulerAngles().z : 0.0f;
 }
 
+// --- What the level flow shows and writes ---
+
+void InterfaceScript::ShowPart(Part part, bool shown) {
+    ew::GameObject* object = nullptr;
+    switch (part) {
+        case Part::KeyPanel: object = KeyPanel.get(); break;
+        case Part::LevelNumPanel: object = LevelNumPanel.get(); break;
+        case Part::CookiePanel: object = CookiePanel.get(); break;
+        case Part::TimePanel: object = TimePanel.get(); break;
+        case Part::Hint: object = Hint.get(); break;
+    }
+    if (object) object->SetActive(shown);
+}
+
+void InterfaceScript::SetLabel(Label label, const std::string& text) {
+    ew::Text* target = nullptr;
+    switch (label) {
+        case Label::CookiesCount: target = CookiesCount.get(); break;
+        case Label::LevelNum: target = LevelNum.get(); break;
+        case Label::KeysCount: target = KeysCount.get(); break;
+    }
+    if (target) target->SetText(text);
+}
+
 bool InterfaceScript::IsAmuletShown() const {
     const ew::GameObject* amulet = Amulet.get();
     return amulet && amulet->activeInHierarchy();

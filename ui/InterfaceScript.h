@@ -16,7 +16,9 @@
 //     (hintFirefly). They raise the same GameManager requests the keyboard
 //     does, so a phone plays everything a keyboard can.
 //
-// The canvas owns it (GameCanvas::Interface) and forwards the hero's calls:
+// The canvas owns it (GameCanvas::Interface, made from this layout by
+// GameCanvas.prefab), reaches it as its LevelDisplay, and forwards the
+// hero's calls:
 //
 //   display.AmuletReset();                              // a level starts: red, no firefly
 //   display.AmuletChangeColor(true, ew::Color::Red());  // the lantern went red -> green
@@ -46,6 +48,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/LevelDisplay.h"
 
 namespace ew {
 class GameObject;
@@ -55,7 +58,7 @@ class UiImage;
 }  // namespace ew
 class HintFirefly;
 
-class InterfaceScript : public ew::Behaviour, public ew::AnimationEventTarget {
+class InterfaceScript : public ew::Behaviour, public ew::AnimationEventTarget, public LevelDisplay {
 public:
     // A turn of the amulet: this many physics steps of this many degrees.
     static constexpr int AmuletTurnSteps = 12;
@@ -88,28 +91,34 @@ public:
     void Update() override;
 
     // --- The amulet ---
-    void AmuletReset();
-    void AmuletOff();
-    void AmuletChangeColor(bool amuletRotateRight, const ew::Color& oldColor);
-    void AmuletAddOrb(const ew::Color& newOrbColor);
+    void AmuletReset() override;
+    void AmuletOff() override;
+    void AmuletChangeColor(bool amuletRotateRight, const ew::Color& oldColor) override;
+    void AmuletAddOrb(const ew::Color& newOrbColor) override;
     // `changeOrb` (true right after an exchange) changes nothing here.
-    void FireflyColorVisible(const ew::Color& fireflyColor, bool changeOrb);
-    void FireflyColorInvisible();
-    bool IsAmuletShown() const;
+    void FireflyColorVisible(const ew::Color& fireflyColor, bool changeOrb) override;
+    void FireflyColorInvisible() override;
+    bool IsAmuletShown() const override;
 
     // --- The firefly action button (forwarded to hintFirefly) ---
-    void FireflyHintEnable(int32_t state);
-    void FireflyHintDisable();
-    void FireflyHintOff();
+    void FireflyHintEnable(int32_t state) override;
+    void FireflyHintDisable() override;
+    void FireflyHintOff() override;
 
     // --- The hardcore countdown ---
-    void SetTime();
-    void TimeStop();
+    void SetTime() override;
+    void TimeStop() override;
     bool timeRunning() const { return IsRunning(_levelTimeRoutine); }
+    float LevelTimeSeconds() const override { return LevelTime; }
     // The countdown's text for the seconds left (negative: over the limit):
     // "mm:ss" or "hh:mm:ss" of the whole seconds rounded up, with "-" once a
     // whole second is over.
     static std::string CountdownText(float remaining);
+
+    // --- What the level flow shows and writes (the canvas's LevelDisplay) ---
+    // A part missing from the layout is skipped.
+    void ShowPart(Part part, bool shown) override;
+    void SetLabel(Label label, const std::string& text) override;
 
     // --- Colour operations ---
     // Per channel min(a + b, 1) for red, green and blue; the given alpha.
