@@ -43,12 +43,12 @@ game="$build/main/emberwick"
 replay="$root/tools/screenshot-trap.replay"
 # Each shot: a name and the game's options.
 shots=(
-    "trap-red|--level test-trap --input $replay --frames 110"
-    "trap-blue|--level test-trap --input $replay --frames 200"
-    "trap-orb|--level test-trap --input $replay --frames 330"
+    "trap-red|--level test-trap --no-training --input $replay --frames 110"
+    "trap-blue|--level test-trap --no-training --input $replay --frames 200"
+    "trap-orb|--level test-trap --no-training --input $replay --frames 330"
     "ghost-bridge|--level test-ghost-bridge --frames 60"
     "mechanisms|--level test-mechanisms --frames 90"
-    "mechanisms-solved|--level test-mechanisms --input $root/tests/game/replays/test-mechanisms.replay --frames 760"
+    "mechanisms-solved|--level test-mechanisms --no-training --input $root/tests/game/replays/test-mechanisms.replay --frames 760"
     "walk|--level test-walk --frames 60"
     "model-raccoon|--model raccoon --frames 2"
     "model-raccoon-back|--model raccoon --yaw 150 --frames 2"
@@ -71,9 +71,9 @@ characters=(
     "snail-chase|--level test-snail-chase --frames 40"
     "snail-boss|--level test-snail-boss --frames 40"
     "fox-battle|--level test-fox-battle --frames 30"
-    "fox-caught|--level test-fox-battle --input $fox_replay --frames 1250"
-    "angler|--level test-angler-castle --input $root/tools/screenshot-angler.replay --frames 220"
-    "angler-caged|--level test-angler-castle --input $root/tools/screenshot-angler-caged.replay --frames 840"
+    "fox-caught|--level test-fox-battle --no-training --input $fox_replay --frames 1250"
+    "angler|--level test-angler-castle --no-training --input $root/tools/screenshot-angler.replay --frames 220"
+    "angler-caged|--level test-angler-castle --no-training --input $root/tools/screenshot-angler-caged.replay --frames 840"
     "archive-keeper|--level test-archive-keeper --frames 120"
     "fox-run|--level test-fox-run --frames 150"
     "ambience-flock|--level test-walk --frames 360"
@@ -114,9 +114,9 @@ for shot in "${look[@]}"; do
 done
 flow=(
     "flow-cover|--level test-mechanisms --frames 1"
-    "flow-pause|--level test-mechanisms --input $root/tools/screenshot-pause.replay --frames 70"
-    "flow-level-end|--level test-mechanisms --input $root/tests/game/replays/test-mechanisms.replay --frames 800"
-    "flow-level-end-hardcore|--level test-ghost-bridge --input $root/tools/screenshot-hardcore.replay --frames 1800"
+    "flow-pause|--level test-mechanisms --no-training --input $root/tools/screenshot-pause.replay --frames 70"
+    "flow-level-end|--level test-mechanisms --no-training --input $root/tests/game/replays/test-mechanisms.replay --frames 800"
+    "flow-level-end-hardcore|--level test-ghost-bridge --no-training --input $root/tools/screenshot-hardcore.replay --frames 1800"
 )
 for shot in "${flow[@]}"; do
     name="${shot%%|*}"

@@ -168,11 +168,21 @@ float InterfaceScript::discAngle() const {
 void InterfaceScript::ShowPart(Part part, bool shown) {
     ew::GameObject* object = nullptr;
     switch (part) {
-        case Part::KeyPanel: object = KeyPanel.get(); break;
-        case Part::LevelNumPanel: object = LevelNumPanel.get(); break;
-        case Part::CookiePanel: object = CookiePanel.get(); break;
-        case Part::TimePanel: object = TimePanel.get(); break;
-        case Part::Hint: object = Hint.get(); break;
+        case Part::KeyPanel:
+            object = KeyPanel.get();
+            break;
+        case Part::LevelNumPanel:
+            object = LevelNumPanel.get();
+            break;
+        case Part::CookiePanel:
+            object = CookiePanel.get();
+            break;
+        case Part::TimePanel:
+            object = TimePanel.get();
+            break;
+        case Part::Hint:
+            object = Hint.get();
+            break;
     }
     if (object) object->SetActive(shown);
 }
@@ -180,9 +190,15 @@ void InterfaceScript::ShowPart(Part part, bool shown) {
 void InterfaceScript::SetLabel(Label label, const std::string& text) {
     ew::Text* target = nullptr;
     switch (label) {
-        case Label::CookiesCount: target = CookiesCount.get(); break;
-        case Label::LevelNum: target = LevelNum.get(); break;
-        case Label::KeysCount: target = KeysCount.get(); break;
+        case Label::CookiesCount:
+            target = CookiesCount.get();
+            break;
+        case Label::LevelNum:
+            target = LevelNum.get();
+            break;
+        case Label::KeysCount:
+            target = KeysCount.get();
+            break;
     }
     if (target) target->SetText(text);
 }

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/film/FilmPlayer.h"
 #include "engine/input/Input.h"
@@ -150,7 +151,7 @@ TEST(LevelPlay, AHardcoreRunOutOfTimeCountsPastTheLimitAndIsLostAtTheEnd) {
     ASSERT_TRUE(g.StepUntil([&] { return display->LevelTime >= 2.5f; }, 400));
     EXPECT_EQ(Label(display->LevelTimeText), "00:00") << "half a second over: no minus yet";
     ASSERT_TRUE(g.StepUntil([&] { return display->LevelTime >= 3.05f; }, 60));
-    EXPECT_EQ(Label(display->LevelTimeText), "-00:02");
+    EXPECT_EQ(Label(display->LevelTimeText), "-00:01") << "a second over: the minus";
     ASSERT_TRUE(g.UntilState(States::EndLevel, 600));
     g.Step();
     EXPECT_FALSE(display->timeRunning()) << "the countdown ends with the level";
