@@ -27,6 +27,13 @@
 # (tools/screenshot-turn.replay), the raccoon seen through the raised block;
 # the board in the snow, workshop and archive backdrops; test-ghost-bridge
 # (a cell solid under yellow or cyan) and test-mechanisms in the forest.
+# The level display's shots show a level as the canvas shows it: test-
+# mechanisms (level 1-2) once its training card is closed, a cookie taken
+# and the lantern turned green (tools/screenshot-hud.replay), and
+# test-ghost-bridge in hardcore mode past its limit (the countdown in red),
+# in English and German, on the desktop and on a phone (--touch: with its
+# on-screen buttons). Every other shot with a replay runs with
+# --no-training: those replays were recorded without the training cards.
 # The level shots play assets/levels/test-trap.level with the replay
 # tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
 # cell under its red lantern, the same after the lantern turned blue (the
@@ -127,6 +134,26 @@ for shot in "${flow[@]}"; do
             # The game takes its first language from the system's (LANG).
             # shellcheck disable=SC2086
             env -u LC_ALL LC_MESSAGES="$language.UTF-8" LANG="$language.UTF-8" "$game" --headless --width "${size%x*}" --height "${size#*x}" $args \
+                --screenshot "$file"
+            echo "wrote $file"
+        done
+    done
+done
+hud=(
+    "level-hud|--level test-mechanisms --input $root/tools/screenshot-hud.replay --frames 350"
+    "level-hud-hardcore|--level test-ghost-bridge --no-training --input $root/tools/screenshot-hardcore.replay --frames 1440"
+)
+for shot in "${hud[@]}"; do
+    name="${shot%%|*}"
+    args="${shot#*|}"
+    for language in en_US de_DE; do
+        for size in 1280x720 780x1688; do
+            file="$out/$name-${language%_*}-$size.png"
+            # A phone shows its on-screen buttons from the start.
+            touch=""
+            if [ "$size" = 780x1688 ]; then touch="--touch"; fi
+            # shellcheck disable=SC2086
+            env -u LC_ALL LC_MESSAGES="$language.UTF-8" LANG="$language.UTF-8" "$game" --headless --width "${size%x*}" --height "${size#*x}" $args $touch \
                 --screenshot "$file"
             echo "wrote $file"
         done

@@ -39,6 +39,7 @@
 // hidden display take their end state at once.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,12 @@ public:
     static std::string CountdownText(float remaining);
 
     // --- What the level flow shows and writes (the canvas's LevelDisplay) ---
-    // A part missing from the layout is skipped.
+    // A part missing from the layout is skipped. The plaques along the top
+    // (level number, keys, cookies, countdown) close up over hidden ones,
+    // PlaqueGap units apart, from where the first one stands in the layout.
+    static constexpr float PlaqueGap = 12.0f;
+    // The countdown's colour once the limit is past.
+    static inline const ew::Color OverTimeColor = ew::Color(0.72f, 0.16f, 0.1f, 1.0f);
     void ShowPart(Part part, bool shown) override;
     void SetLabel(Label label, const std::string& text) override;
 
@@ -165,6 +171,7 @@ private:
     void FinishAddOrb();
     void StopFireflyColors();
     void ShowLevelTime();
+    void PackPlaques();
 
     // The state a turn ends in, and the one a firefly fade ends in.
     struct Turn {
@@ -187,4 +194,6 @@ private:
     ew::RoutineHandle _fireflyColorsRoutine;
     Turn _turn;
     OrbFade _orbFade;
+    std::optional<float> _plaqueStart;
+    std::optional<ew::Color> _timeColor;
 };

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/film/FilmPlayer.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/FilmScreen.h"
 #include "tests/game/FlowGame.h"
@@ -148,10 +149,19 @@ TEST(LevelPlay, AHardcoreRunOutOfTimeCountsPastTheLimitAndIsLostAtTheEnd) {
     ASSERT_NE(display, nullptr);
     EXPECT_FALSE(Shown(display->Hint)) << "no training text: no hint button";
     EXPECT_EQ(Label(display->LevelTimeText), "00:02");
+    // No cookie here: the countdown's plaque closes up behind the level number's.
+    const auto* levelPlaque = display->LevelNumPanel->GetComponent<ew::RectTransform>();
+    const auto* timePlaque = display->TimePanel->GetComponent<ew::RectTransform>();
+    EXPECT_FALSE(Shown(display->CookiePanel));
+    EXPECT_FLOAT_EQ(timePlaque->anchoredPosition.x,
+                    levelPlaque->anchoredPosition.x + levelPlaque->sizeDelta.x + InterfaceScript::PlaqueGap);
+    const ew::Color inTime = display->LevelTimeText->color;
     ASSERT_TRUE(g.StepUntil([&] { return display->LevelTime >= 2.5f; }, 400));
     EXPECT_EQ(Label(display->LevelTimeText), "00:00") << "half a second over: no minus yet";
     ASSERT_TRUE(g.StepUntil([&] { return display->LevelTime >= 3.05f; }, 60));
     EXPECT_EQ(Label(display->LevelTimeText), "-00:01") << "a second over: the minus";
+    EXPECT_EQ(display->LevelTimeText->color, InterfaceScript::OverTimeColor) << "in red";
+    EXPECT_NE(inTime, InterfaceScript::OverTimeColor);
     ASSERT_TRUE(g.UntilState(States::EndLevel, 600));
     g.Step();
     EXPECT_FALSE(display->timeRunning()) << "the countdown ends with the level";
