@@ -28,7 +28,8 @@
 # the board in the snow, workshop and archive backdrops; test-ghost-bridge
 # (a cell solid under yellow or cyan) and test-mechanisms in the forest.
 # The level display's shots show a level as the canvas shows it: test-
-# mechanisms (level 1-2) once its training card is closed, a cookie taken
+# mechanisms (level 1-2) under its training card as play begins, then once
+# the card is closed, a cookie taken
 # and the lantern turned green (tools/screenshot-hud.replay), and
 # test-ghost-bridge in hardcore mode past its limit (the countdown in red),
 # in English and German, on the desktop and on a phone (--touch: with its
@@ -140,6 +141,7 @@ for shot in "${flow[@]}"; do
     done
 done
 hud=(
+    "level-card|--level test-mechanisms --frames 62"
     "level-hud|--level test-mechanisms --input $root/tools/screenshot-hud.replay --frames 350"
     "level-hud-hardcore|--level test-ghost-bridge --no-training --input $root/tools/screenshot-hardcore.replay --frames 1440"
 )
