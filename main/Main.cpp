@@ -87,6 +87,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameCanvas.h"
 #include "game/GameManager.h"
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
