@@ -148,6 +148,11 @@ TEST(LevelPlay, AHardcoreRunOutOfTimeCountsPastTheLimitAndIsLostAtTheEnd) {
     InterfaceScript* display = Display(g);
     ASSERT_NE(display, nullptr);
     EXPECT_FALSE(Shown(display->Hint)) << "no training text: no hint button";
+    // The level's own track plays: the canvas's first frame, which comes after
+    // the level was asked for, leaves the music the level chose.
+    ew::AudioSource* music = g.canvas->GameSoundBackground.get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip, g.canvas->Music[static_cast<std::size_t>(GameCanvas::LevelTrack(1, 1))]);
     EXPECT_EQ(Label(display->LevelTimeText), "00:02");
     // No cookie here: the countdown's plaque closes up behind the level number's.
     const auto* levelPlaque = display->LevelNumPanel->GetComponent<ew::RectTransform>();
