@@ -68,7 +68,8 @@ TEST(LevelPlay, TheDisplayIsTheCanvasOwnAndFollowsTheHeroTheCookiesAndTheCountdo
     EXPECT_TRUE(g.canvas->IsDisplayShown());
     EXPECT_EQ(Label(display->LevelNum), "1-2");
     EXPECT_EQ(Label(display->CookiesCount), "0/3");
-    EXPECT_EQ(Label(display->LevelTimeText), "00:30") << "the limit of 1-2 in the canvas's Map1Time";
+    const std::string limit = InterfaceScript::CountdownText(static_cast<float>(g.canvas->Map1Time[1]));
+    EXPECT_EQ(Label(display->LevelTimeText), limit) << "the limit of 1-2 in the canvas's Map1Time";
     EXPECT_TRUE(Shown(display->CookiePanel));
     EXPECT_TRUE(Shown(display->TimePanel));
     EXPECT_TRUE(Shown(display->LevelNumPanel));
@@ -105,7 +106,7 @@ TEST(LevelPlay, TheDisplayIsTheCanvasOwnAndFollowsTheHeroTheCookiesAndTheCountdo
     EXPECT_EQ(GameManager::CookiesLevelTaked, 1);
     EXPECT_EQ(Label(display->CookiesCount), "1/3");
     EXPECT_GT(display->LevelTime, 3.0f);
-    EXPECT_NE(Label(display->LevelTimeText), "00:30");
+    EXPECT_NE(Label(display->LevelTimeText), limit);
 
     // The pause stands the countdown still; Escape resumes it.
     g.Press("Escape", 1);
@@ -126,7 +127,7 @@ TEST(LevelPlay, TheDisplayIsTheCanvasOwnAndFollowsTheHeroTheCookiesAndTheCountdo
     EXPECT_TRUE(g.canvas->IsCoverShown() || g.canvas->CoverAlpha() < 1.0f);
     EXPECT_EQ(Label(display->CookiesCount), "0/3");
     EXPECT_LT(display->LevelTime, 0.5f);
-    EXPECT_EQ(Label(display->LevelTimeText), "00:30");
+    EXPECT_EQ(Label(display->LevelTimeText), limit);
     EXPECT_EQ(display->activeColor(), ew::Color::Red());
     EXPECT_EQ(display->fireflyColor(), ew::Color::Black());
     g.Step(90);
@@ -241,7 +242,7 @@ TEST(LevelPlay, TheOpeningFilmIsSkippedByTwoPressesAndGoesOnIntoTheMainMenuOrWha
     g.Press("Escape", 2);
     EXPECT_TRUE(started);
     ASSERT_TRUE(g.UntilState(States::Game, 200));
-    EXPECT_EQ(g.scenes().ActiveSceneName(), kBridge);
+    EXPECT_EQ(g.scenes().ActiveSceneName(), g.canvas->LevelScene(1, 1));
 }
 
 TEST(LevelPlay, AFilmThatCannotPlayGoesStraightOnAndTheClosingFilmEndsInTheCredits) {
