@@ -104,7 +104,7 @@ for shot in "${characters[@]}"; do
 done
 look=(
     "look|--level test-look --frames 60"
-    "look-occluded|--level test-look --input $root/tools/screenshot-turn.replay --frames 160"
+    "look-occluded|--level test-look --no-training --input $root/tools/screenshot-turn.replay --frames 160"
     "look-snow|--level test-look-snow --frames 60"
     "look-workshop|--level test-look-workshop --frames 60"
     "look-archive|--level test-look-archive --frames 60"
