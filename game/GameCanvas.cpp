@@ -68,6 +68,7 @@ void GameCanvas::DescribeFields(ew::FieldTable& f) {
     f.Add("Video", Video);
     f.Add("PrologVideo", PrologVideo);
     f.Add("EpilogVideo", EpilogVideo);
+    f.Add("FilmSkipHint", FilmSkipHint);
     f.Add("Map1Time", Map1Time);
     f.Add("Map2Time", Map2Time);
     f.Add("Map3Time", Map3Time);

@@ -51,6 +51,7 @@
 // film screen that is missing is skipped.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -146,6 +147,8 @@ public:
     // The film screen (a FilmScreen on it) and the two films.
     ew::Ref<ew::GameObject> Video;
     std::string PrologVideo, EpilogVideo;
+    // "Press again to skip", shown over a film once a first press armed the skip.
+    ew::Ref<ew::GameObject> FilmSkipHint;
     // The hardcore limits, whole seconds per level, 20 per world.
     std::vector<int> Map1Time, Map2Time, Map3Time, Map4Time;
     // Scenes that play world 1's levels 1, 2, ... while "Level-1-N" does not exist.
@@ -233,7 +236,24 @@ public:
     void Credits();
     void MainMenuButtonClick();
     void SetMainMenu();
-    // The closing film, after the last level of world 3.
+    // --- Films ---
+    // The game's start: the opening film full screen (PrologVideo; the
+    // display, the main menu and its room hidden, GameState PrologVideo).
+    // When it ends, or is skipped with two presses of Cancel, the gamepad's
+    // B or the mouse, the film screen goes, the menu's track plays and the
+    // game goes on into `then` (say, a level or the hub), or, given none,
+    // into the main menu (its room and MainMenu shown, GameState MainMenu).
+    // A film that cannot be played (missing, broken: logged) goes on at
+    // once, as after its end. Without a call, the canvas makes no film: it
+    // starts where the opening's end would leave it (GameState MainMenu, the
+    // menu's track unless a level chose its own), and shows nothing itself.
+    //   canvas->PlayProlog();                                // film, then the main menu
+    //   canvas->PlayProlog([canvas] { canvas->StartAllWorlds(); });
+    void PlayProlog(std::function<void()> then = {});
+    // Whether a film plays on the film screen now.
+    bool IsFilmPlaying() const;
+    // The closing film, after the last level of world 3; then the main menu
+    // and Credits().
     void Final();
     // Ends the program after this frame where the platform can (the menus' Quit).
     void Quit();
@@ -357,6 +377,8 @@ private:
     void StopFlowRoutine(ew::RoutineHandle& handle);
     bool PlayFilm(const std::string& film);
     void HideFilm();
+    // The skip's hint follows the armed skip while a film plays.
+    void ShowSkipHint();
     void SetCover(bool shown, float alpha);
     void NextTip();
     void ShowDisplay(bool shown);
@@ -377,6 +399,10 @@ private:
     ew::Ref<Controller> Player;
     bool _restarting = false;
     bool _escPressed = false;
+    // The opening film was asked for (PlayProlog), and where the game goes after it.
+    bool _prologAsked = false;
+    std::function<void()> _afterProlog;
+    ew::RoutineHandle _filmRoutine;
     int _tips = 0;  // covers shown so far, for the next tip
     int _wakeListener = 0;
     // The scene's main camera and the main menu's 3D room, kept for the films.

@@ -4,6 +4,7 @@
 // canvas's sound is in GameCanvas.cpp.)
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -90,10 +91,14 @@ void GameCanvas::CreateFlow() {
 }
 
 void GameCanvas::StartFlow() {
-    // The opening film, or straight to where it ends when there is none
-    // (before the first frame, once the canvas's children are awake too).
-    PlayFilm(PrologVideo);
-    StartRoutine(StartingGame());
+    // The opening film plays only when asked for (PlayProlog, before the
+    // first frame or later). Otherwise the game starts where the film's end
+    // would leave it, and whoever made the canvas shows what comes next (a
+    // level, a film, a panel).
+    if (_prologAsked) return;
+    if (GameManager::GameState == States::PrologVideo) GameManager::GameState = States::MainMenu;
+    const ew::AudioSource* background = GameSoundBackground.get();
+    if (!(background && background->isPlaying())) PlayMenuTrack();
 }
 
 // Every scene starts the same whichever way it was reached: from a menu, a
@@ -141,13 +146,18 @@ ew::Routine GameCanvas::StartingGame() {
     // The film ends by itself or by a skip (which sets MainMenu).
     while (Film() && Film()->IsPlaying() && GameManager::GameState == States::PrologVideo)
         co_await ew::WaitFixed{};
+    _filmRoutine = {};
     if (ew::Camera* camera = _camera ? _camera->GetComponent<ew::Camera>() : nullptr)
         camera->clearFlags = ew::CameraClear::Sky;
-    SetShown(_room, true);
-    SetShown(MainMenu, true);
     HideFilm();
     PlayMenuTrack();
     GameManager::GameState = States::MainMenu;
+    if (std::function<void()> then = std::exchange(_afterProlog, nullptr)) {
+        then();
+        co_return;
+    }
+    SetShown(_room, true);
+    SetShown(MainMenu, true);
 }
 
 ew::Routine GameCanvas::FinishGame() {
@@ -187,14 +197,19 @@ void GameCanvas::HandleFilmInput() {
     // Two presses skip a film; the first only arms the skip, and stays armed
     // until the next film.
     const bool pressed = CancelPressed(true) || ew::Input::GetMouseButtonDown(0);
-    if (!pressed) return;
+    if (!pressed) {
+        ShowSkipHint();
+        return;
+    }
     if (!_escPressed) {
         _escPressed = true;
+        ShowSkipHint();
         return;
     }
     _escPressed = false;
     GameManager::GameState = States::MainMenu;
     if (FilmScreen* screen = Film()) screen->Stop();
+    ShowSkipHint();
 }
 
 void GameCanvas::HandleMenuInput() {

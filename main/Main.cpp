@@ -36,6 +36,8 @@
 //   --language jp_JP                  the language of texts and film titles (a text-table code)
 //   --place W-L                       plays the level as level L of world W (its dialogs, its
 //                                     music); 0-0 is the hub, e.g. --level test-dialog-hub --place 0-0
+//   --touch                           as on a phone: the display's on-screen buttons from the start
+//   --no-training                     no training cards (replays recorded without them)
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -87,6 +89,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameCanvas.h"
 #include "game/GameManager.h"
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
@@ -143,6 +146,8 @@ struct Options {
     int soakSeconds = 0;
     unsigned seed = 1;
     bool help = false;
+    bool touch = false;
+    bool noTraining = false;
 };
 
 constexpr const char* kUsage =
@@ -151,7 +156,8 @@ constexpr const char* kUsage =
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
     "                 [--film NAME [--film-at SECONDS]] [--language CODE]\n"
     "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n"
-    "                 [--place W-L] [--help]   (emberwick --help says what each option does)\n";
+    "                 [--place W-L] [--touch] [--no-training] [--help]   (emberwick --help says what each "
+    "option does)\n";
 
 // The most frames a run may be asked for: 46 hours at 60 frames a second.
 constexpr long long kMaxFrames = 10000000;
@@ -253,6 +259,10 @@ const OptionSpec kOptions[] = {
      [](Options& o, const char* v) { return o.language = v, std::string(); }},
     {"--place", "W-L", "play the level as level L of world W (its dialogs, its music); 0-0 is the hub",
      [](Options& o, const char* v) { return PlaceOption(v, o); }},
+    {"--touch", nullptr, "play as on a phone: the level display's on-screen buttons from the start",
+     [](Options& o, const char*) { return o.touch = true, std::string(); }},
+    {"--no-training", nullptr, "no training cards at a level's start (for replays recorded without them)",
+     [](Options& o, const char*) { return o.noTraining = true, std::string(); }},
     {"--help", nullptr, "this list", [](Options& o, const char*) { return o.help = true, std::string(); }},
 };
 
@@ -502,6 +512,8 @@ void StartWebGame(ew::World& world, const std::string& level) {
     gStart = new GameStart(world, "/assets");
     const ew::WebPageOptions page = ew::WebPageOptions::Parse(ew::WebPlatform::QueryString());
     if (!page.panel.empty()) gStart->ShowPanel(page.panel);
+    // ?no-training: no training cards (for tests that tap a level straight away).
+    if (page.Has("no-training") && gStart->canvas()) gStart->canvas()->TrainingPanelMob.clear();
     if (!level.empty()) {
         if (gStart->OpenLevel(level)) return;
         ew::Log::Error("web: level '", level, "' cannot be opened; showing the first test level");
@@ -584,6 +596,8 @@ int main(int argc, char** argv) {
     // What to show: a model, the level asked for, the first test level, or the demo.
     bool levelOpen = false;
     if (!options.language.empty()) GameManager::Language = options.language;
+    if (options.touch) ew::Input::SetTouchScreen(true);
+    if (options.noTraining && start.canvas()) start.canvas()->TrainingPanelMob.clear();
     if (!options.film.empty()) {
         if (!start.PlayFilm(options.film, options.filmAt)) {
             std::fprintf(stderr, "emberwick: film '%s' cannot be played (see the error above)\n",

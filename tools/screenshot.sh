@@ -27,6 +27,14 @@
 # (tools/screenshot-turn.replay), the raccoon seen through the raised block;
 # the board in the snow, workshop and archive backdrops; test-ghost-bridge
 # (a cell solid under yellow or cyan) and test-mechanisms in the forest.
+# The level display's shots show a level as the canvas shows it: test-
+# mechanisms (level 1-2) under its training card as play begins, then once
+# the card is closed, a cookie taken
+# and the lantern turned green (tools/screenshot-hud.replay), and
+# test-ghost-bridge in hardcore mode past its limit (the countdown in red),
+# in English and German, on the desktop and on a phone (--touch: with its
+# on-screen buttons). Every other shot with a replay runs with
+# --no-training: those replays were recorded without the training cards.
 # The level shots play assets/levels/test-trap.level with the replay
 # tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
 # cell under its red lantern, the same after the lantern turned blue (the
@@ -43,12 +51,12 @@ game="$build/main/emberwick"
 replay="$root/tools/screenshot-trap.replay"
 # Each shot: a name and the game's options.
 shots=(
-    "trap-red|--level test-trap --input $replay --frames 110"
-    "trap-blue|--level test-trap --input $replay --frames 200"
-    "trap-orb|--level test-trap --input $replay --frames 330"
+    "trap-red|--level test-trap --no-training --input $replay --frames 110"
+    "trap-blue|--level test-trap --no-training --input $replay --frames 200"
+    "trap-orb|--level test-trap --no-training --input $replay --frames 330"
     "ghost-bridge|--level test-ghost-bridge --frames 60"
     "mechanisms|--level test-mechanisms --frames 90"
-    "mechanisms-solved|--level test-mechanisms --input $root/tests/game/replays/test-mechanisms.replay --frames 760"
+    "mechanisms-solved|--level test-mechanisms --no-training --input $root/tests/game/replays/test-mechanisms.replay --frames 760"
     "walk|--level test-walk --frames 60"
     "model-raccoon|--model raccoon --frames 2"
     "model-raccoon-back|--model raccoon --yaw 150 --frames 2"
@@ -73,9 +81,9 @@ characters=(
     "snail-chase|--level test-snail-chase --frames 40"
     "snail-boss|--level test-snail-boss --frames 40"
     "fox-battle|--level test-fox-battle --frames 30"
-    "fox-caught|--level test-fox-battle --input $fox_replay --frames 1250"
-    "angler|--level test-angler-castle --input $root/tools/screenshot-angler.replay --frames 220"
-    "angler-caged|--level test-angler-castle --input $root/tools/screenshot-angler-caged.replay --frames 840"
+    "fox-caught|--level test-fox-battle --no-training --input $fox_replay --frames 1250"
+    "angler|--level test-angler-castle --no-training --input $root/tools/screenshot-angler.replay --frames 220"
+    "angler-caged|--level test-angler-castle --no-training --input $root/tools/screenshot-angler-caged.replay --frames 840"
     "archive-keeper|--level test-archive-keeper --frames 120"
     "fox-run|--level test-fox-run --frames 150"
     "ambience-flock|--level test-walk --frames 360"
@@ -98,7 +106,7 @@ for shot in "${characters[@]}"; do
 done
 look=(
     "look|--level test-look --frames 60"
-    "look-occluded|--level test-look --input $root/tools/screenshot-turn.replay --frames 160"
+    "look-occluded|--level test-look --no-training --input $root/tools/screenshot-turn.replay --frames 160"
     "look-snow|--level test-look-snow --frames 60"
     "look-workshop|--level test-look-workshop --frames 60"
     "look-archive|--level test-look-archive --frames 60"
@@ -116,9 +124,9 @@ for shot in "${look[@]}"; do
 done
 flow=(
     "flow-cover|--level test-mechanisms --frames 1"
-    "flow-pause|--level test-mechanisms --input $root/tools/screenshot-pause.replay --frames 70"
-    "flow-level-end|--level test-mechanisms --input $root/tests/game/replays/test-mechanisms.replay --frames 800"
-    "flow-level-end-hardcore|--level test-ghost-bridge --input $root/tools/screenshot-hardcore.replay --frames 1800"
+    "flow-pause|--level test-mechanisms --no-training --input $root/tools/screenshot-pause.replay --frames 70"
+    "flow-level-end|--level test-mechanisms --no-training --input $root/tests/game/replays/test-mechanisms.replay --frames 800"
+    "flow-level-end-hardcore|--level test-ghost-bridge --no-training --input $root/tools/screenshot-hardcore.replay --frames 1800"
 )
 for shot in "${flow[@]}"; do
     name="${shot%%|*}"
@@ -129,6 +137,27 @@ for shot in "${flow[@]}"; do
             # The game takes its first language from the system's (LANG).
             # shellcheck disable=SC2086
             env -u LC_ALL LC_MESSAGES="$language.UTF-8" LANG="$language.UTF-8" "$game" --headless --width "${size%x*}" --height "${size#*x}" $args \
+                --screenshot "$file"
+            echo "wrote $file"
+        done
+    done
+done
+hud=(
+    "level-card|--level test-mechanisms --frames 62"
+    "level-hud|--level test-mechanisms --input $root/tools/screenshot-hud.replay --frames 350"
+    "level-hud-hardcore|--level test-ghost-bridge --no-training --input $root/tools/screenshot-hardcore.replay --frames 1440"
+)
+for shot in "${hud[@]}"; do
+    name="${shot%%|*}"
+    args="${shot#*|}"
+    for language in en_US de_DE; do
+        for size in 1280x720 780x1688; do
+            file="$out/$name-${language%_*}-$size.png"
+            # A phone shows its on-screen buttons from the start.
+            touch=""
+            if [ "$size" = 780x1688 ]; then touch="--touch"; fi
+            # shellcheck disable=SC2086
+            env -u LC_ALL LC_MESSAGES="$language.UTF-8" LANG="$language.UTF-8" "$game" --headless --width "${size%x*}" --height "${size#*x}" $args $touch \
                 --screenshot "$file"
             echo "wrote $file"
         done

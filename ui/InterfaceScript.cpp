@@ -6,10 +6,12 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Waits.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/CanvasCalls.h"
@@ -161,6 +163,67 @@ ew::UiImage* InterfaceScript::CombinationImage(int firefly, int lantern) const {
 float InterfaceScript::discAngle() const {
     const ew::Transform* disc = Base.get();
     return disc ? disc->localEulerAngles().z : 0.0f;
+}
+
+// --- What the level flow shows and writes ---
+
+void InterfaceScript::ShowPart(Part part, bool shown) {
+    ew::GameObject* object = nullptr;
+    switch (part) {
+        case Part::KeyPanel:
+            object = KeyPanel.get();
+            break;
+        case Part::LevelNumPanel:
+            object = LevelNumPanel.get();
+            break;
+        case Part::CookiePanel:
+            object = CookiePanel.get();
+            break;
+        case Part::TimePanel:
+            object = TimePanel.get();
+            break;
+        case Part::Hint:
+            object = Hint.get();
+            break;
+    }
+    if (object) object->SetActive(shown);
+    if (part != Part::Hint) PackPlaques();
+}
+
+void InterfaceScript::PackPlaques() {
+    // The plaques along the top line up from the first one's place, the
+    // hidden ones leaving no gap: "1-1" then the countdown in a level
+    // without cookies, the keys alone in the hub.
+    ew::RectTransform* first = nullptr;
+    float x = 0.0f;
+    for (ew::GameObject* plaque : {LevelNumPanel.get(), KeyPanel.get(), CookiePanel.get(), TimePanel.get()}) {
+        auto* rect = plaque ? plaque->GetComponent<ew::RectTransform>() : nullptr;
+        if (!rect) continue;
+        if (!first) {
+            first = rect;
+            if (!_plaqueStart) _plaqueStart = rect->anchoredPosition.x;
+            x = *_plaqueStart;
+        }
+        if (!plaque->activeSelf()) continue;
+        rect->anchoredPosition.x = x;
+        x += rect->sizeDelta.x + PlaqueGap;
+    }
+}
+
+void InterfaceScript::SetLabel(Label label, const std::string& text) {
+    ew::Text* target = nullptr;
+    switch (label) {
+        case Label::CookiesCount:
+            target = CookiesCount.get();
+            break;
+        case Label::LevelNum:
+            target = LevelNum.get();
+            break;
+        case Label::KeysCount:
+            target = KeysCount.get();
+            break;
+    }
+    if (target) target->SetText(text);
 }
 
 bool InterfaceScript::IsAmuletShown() const {
@@ -446,7 +509,18 @@ ew::Routine InterfaceScript::SetLevelTime() {
 }
 
 void InterfaceScript::ShowLevelTime() {
-    if (ew::Text* text = LevelTimeText.get()) text->SetText(CountdownText(BestLevelTime - LevelTime));
+    ew::Text* text = LevelTimeText.get();
+    if (!text) return;
+    // Past the limit (the minus shows) the countdown reads in red: the run
+    // is lost, however it ends.
+    if (!_timeColor) _timeColor = text->color;
+    std::string shown = CountdownText(BestLevelTime - LevelTime);
+    const ew::Color color = !shown.empty() && shown[0] == '-' ? OverTimeColor : *_timeColor;
+    if (text->color != color) {
+        text->color = color;
+        ew::Redraw::Request();
+    }
+    if (shown != text->text()) text->SetText(std::move(shown));
 }
 
 // --- The on-screen buttons ---

@@ -16,7 +16,9 @@
 //     (hintFirefly). They raise the same GameManager requests the keyboard
 //     does, so a phone plays everything a keyboard can.
 //
-// The canvas owns it (GameCanvas::Interface) and forwards the hero's calls:
+// The canvas owns it (GameCanvas::Interface, made from this layout by
+// GameCanvas.prefab), reaches it as its LevelDisplay, and forwards the
+// hero's calls:
 //
 //   display.AmuletReset();                              // a level starts: red, no firefly
 //   display.AmuletChangeColor(true, ew::Color::Red());  // the lantern went red -> green
@@ -37,6 +39,7 @@
 // hidden display take their end state at once.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/LevelDisplay.h"
 
 namespace ew {
 class GameObject;
@@ -55,7 +59,7 @@ class UiImage;
 }  // namespace ew
 class HintFirefly;
 
-class InterfaceScript : public ew::Behaviour, public ew::AnimationEventTarget {
+class InterfaceScript : public ew::Behaviour, public ew::AnimationEventTarget, public LevelDisplay {
 public:
     // A turn of the amulet: this many physics steps of this many degrees.
     static constexpr int AmuletTurnSteps = 12;
@@ -88,28 +92,39 @@ public:
     void Update() override;
 
     // --- The amulet ---
-    void AmuletReset();
-    void AmuletOff();
-    void AmuletChangeColor(bool amuletRotateRight, const ew::Color& oldColor);
-    void AmuletAddOrb(const ew::Color& newOrbColor);
+    void AmuletReset() override;
+    void AmuletOff() override;
+    void AmuletChangeColor(bool amuletRotateRight, const ew::Color& oldColor) override;
+    void AmuletAddOrb(const ew::Color& newOrbColor) override;
     // `changeOrb` (true right after an exchange) changes nothing here.
-    void FireflyColorVisible(const ew::Color& fireflyColor, bool changeOrb);
-    void FireflyColorInvisible();
-    bool IsAmuletShown() const;
+    void FireflyColorVisible(const ew::Color& fireflyColor, bool changeOrb) override;
+    void FireflyColorInvisible() override;
+    bool IsAmuletShown() const override;
 
     // --- The firefly action button (forwarded to hintFirefly) ---
-    void FireflyHintEnable(int32_t state);
-    void FireflyHintDisable();
-    void FireflyHintOff();
+    void FireflyHintEnable(int32_t state) override;
+    void FireflyHintDisable() override;
+    void FireflyHintOff() override;
 
     // --- The hardcore countdown ---
-    void SetTime();
-    void TimeStop();
+    void SetTime() override;
+    void TimeStop() override;
     bool timeRunning() const { return IsRunning(_levelTimeRoutine); }
+    float LevelTimeSeconds() const override { return LevelTime; }
     // The countdown's text for the seconds left (negative: over the limit):
     // "mm:ss" or "hh:mm:ss" of the whole seconds rounded up, with "-" once a
     // whole second is over.
     static std::string CountdownText(float remaining);
+
+    // --- What the level flow shows and writes (the canvas's LevelDisplay) ---
+    // A part missing from the layout is skipped. The plaques along the top
+    // (level number, keys, cookies, countdown) close up over hidden ones,
+    // PlaqueGap units apart, from where the first one stands in the layout.
+    static constexpr float PlaqueGap = 12.0f;
+    // The countdown's colour once the limit is past.
+    static inline const ew::Color OverTimeColor = ew::Color(0.72f, 0.16f, 0.1f, 1.0f);
+    void ShowPart(Part part, bool shown) override;
+    void SetLabel(Label label, const std::string& text) override;
 
     // --- Colour operations ---
     // Per channel min(a + b, 1) for red, green and blue; the given alpha.
@@ -156,6 +171,7 @@ private:
     void FinishAddOrb();
     void StopFireflyColors();
     void ShowLevelTime();
+    void PackPlaques();
 
     // The state a turn ends in, and the one a firefly fade ends in.
     struct Turn {
@@ -178,4 +194,6 @@ private:
     ew::RoutineHandle _fireflyColorsRoutine;
     Turn _turn;
     OrbFade _orbFade;
+    std::optional<float> _plaqueStart;
+    std::optional<ew::Color> _timeColor;
 };

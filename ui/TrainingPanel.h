@@ -22,10 +22,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "game/TrainingDisplay.h"
 
 class TrainingObject;
 
-class TrainingPanel : public ew::Behaviour, public ew::AnimationEventTarget {
+class TrainingPanel : public ew::Behaviour, public ew::AnimationEventTarget, public TrainingDisplay {
 public:
     static constexpr int HubCard = 0;
     static constexpr int LevelCard = 3;
@@ -35,8 +36,9 @@ public:
     void DescribeFields(ew::FieldTable& fields) override;
     void DescribeAnimationEvents(ew::AnimationEventTable& table) override;
 
-    void SetTraining(int32_t num);
-    void TrainingOff();
+    // The canvas reaches these as its TrainingDisplay (GameCanvas::Training).
+    void SetTraining(int32_t num) override;
+    void TrainingOff() override;
     void Return();
 
     // "TRAINING_{world}_{level}".

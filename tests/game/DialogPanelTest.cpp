@@ -422,6 +422,7 @@ TEST_F(DialogSound, SkippingEndsTheDialogAndGivesTheSoundBack) {
     ASSERT_NE(prefab, nullptr) << error;
     GameCanvas* canvas = h.world().Instantiate(*prefab).GetComponent<GameCanvas>();
     ASSERT_NE(canvas, nullptr);
+    canvas->TrainingPanelMob.clear();  // no level card after the dialog: this is about its sound
     h.Step();
     // The canvas read the game's table; this test speaks its own lines.
     GM::LocalizeText = FixtureTable();

@@ -125,6 +125,7 @@ TEST(DialogReplay, EachLinesVoiceIsHeardWhileItsTextIsShownAndStopsAtTheNextPres
         GameStart start(world, EW_SOURCE_DIR "/assets");
         GameCanvas* canvas = start.canvas();
         ASSERT_NE(canvas, nullptr);
+        canvas->TrainingPanelMob.clear();  // recorded without the hub's first card
         VoiceTap tap;
         tap.canvas = canvas;
         tap.world = &world;
@@ -163,9 +164,10 @@ TEST(DialogReplay, EachLinesVoiceIsHeardWhileItsTextIsShownAndStopsAtTheNextPres
     // The game itself, recording.
     const fs::path wav = dir / "run.wav";
     const std::string command = std::string("'") + EW_EMBERWICK + "' --headless --width 64 --height 36" +
-                                " --level test-dialog-hub --place 0-0 --input '" + replay + "' --frames " +
-                                std::to_string(kFrames) + " --music-volume 0 --record-audio '" +
-                                wav.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1";
+                                " --level test-dialog-hub --place 0-0 --no-training --input '" + replay +
+                                "' --frames " + std::to_string(kFrames) +
+                                " --music-volume 0 --record-audio '" + wav.string() + "' >'" +
+                                (dir / "log.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ew::ClipLoadResult recorded = ew::ClipFile::Load(wav.string(), ew::ClipLoad::Decode);
     ASSERT_TRUE(recorded) << recorded.error;

@@ -1,11 +1,13 @@
 #pragma once
 // FlowGame: the game as it starts on a device, for tests of the level flow:
 // GameStart with its persistent canvas (from GameCanvas.prefab: the loading
-// cover, the pause menu and level-end templates, the progress record), a
-// memory preference store as the player's, and a stand-in level display as
-// the canvas's Interface. Frames are the real loop's (1/60 s) with the
-// game's settling after each; keys come as a replay script, timed from the
-// next frame.
+// cover, the pause menu and level-end templates, the progress record) and
+// a memory preference store as the player's. By default a stand-in level
+// display is the canvas's Interface and the training cards are left out, so
+// the flow is seen on its own; FlowGame(FlowGame::Wired) keeps the canvas
+// exactly as the prefab makes it (the real display, training cards and film
+// screen). Frames are the real loop's (1/60 s) with the game's settling
+// after each; keys come as a replay script, timed from the next frame.
 //
 //   FlowGame g;
 //   ASSERT_TRUE(g.Open("test-ghost-bridge"));
@@ -46,13 +48,15 @@ namespace ew::test {
 
 class FlowGame {
 public:
-    FlowGame() {
+    enum Canvas { StandIns, Wired };
+    explicit FlowGame(Canvas made = StandIns) {
         ew::SetPrefs(&prefs);
         ResetShared();
         world.System<ew::InputSystem>();
         start = std::make_unique<GameStart>(world, EW_SOURCE_DIR "/assets");
         canvas = start->canvas();
-        if (!canvas) return;
+        if (!canvas || made == Wired) return;
+        canvas->TrainingPanelMob.clear();
         ew::GameObject& shown = world.CreateObject("Interface", &canvas->transform());
         shown.AddComponent<ew::CanvasGroup>();
         display = &shown.AddComponent<StandInDisplay>();

@@ -110,6 +110,7 @@ TEST(RecordAudio, AReplaysFootstepsAndColourChangeAreHeardOnTheirFramesAndNothin
         world.System<ew::InputSystem>();
         GameStart start(world, EW_SOURCE_DIR "/assets", {(dir / "standins").string()});
         ASSERT_NE(start.canvas(), nullptr);
+        start.canvas()->TrainingPanelMob.clear();  // the replay was recorded without the level's card
         SoundTap tap;
         tap.canvas = start.canvas();
         tap.world = &world;
@@ -145,11 +146,11 @@ TEST(RecordAudio, AReplaysFootstepsAndColourChangeAreHeardOnTheirFramesAndNothin
 
     // The game itself, recording.
     const fs::path wav = dir / "run.wav";
-    const std::string command = std::string("'") + EW_EMBERWICK + "' --headless --width 64 --height 36" +
-                                " --level test-ghost-bridge --input '" + replay + "' --frames " +
-                                std::to_string(kFrames) + " --music-volume 0 --more-assets '" +
-                                (dir / "standins").string() + "' --record-audio '" + wav.string() + "' >'" +
-                                (dir / "log.txt").string() + "' 2>&1";
+    const std::string command =
+        std::string("'") + EW_EMBERWICK + "' --headless --width 64 --height 36" +
+        " --level test-ghost-bridge --no-training --input '" + replay + "' --frames " +
+        std::to_string(kFrames) + " --music-volume 0 --more-assets '" + (dir / "standins").string() +
+        "' --record-audio '" + wav.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ew::ClipLoadResult recorded = ew::ClipFile::Load(wav.string(), ew::ClipLoad::Decode);
     ASSERT_TRUE(recorded) << recorded.error;

@@ -68,6 +68,12 @@ TEST(WebPageOptions, ReadsTheAddressQuery) {
     const auto odd = WebPageOptions::Parse("level=My%20Level&x=1&level=Two+Words&echo-input=0&&");
     EXPECT_EQ(odd.level, "Two Words");
     EXPECT_FALSE(odd.echoInput);
+    // A name without a value is a switch for the game; one with a value is not.
+    const auto switches = WebPageOptions::Parse("?no-training&x=1&level=a&echo-input");
+    EXPECT_TRUE(switches.Has("no-training"));
+    EXPECT_FALSE(switches.Has("x"));
+    EXPECT_FALSE(switches.Has("echo-input"));
+    EXPECT_FALSE(odd.Has("x"));
     EXPECT_EQ(WebPageOptions::Decode("100%"), "100%");
     EXPECT_EQ(WebPageOptions::Decode("%4"), "%4");
     EXPECT_EQ(WebPageOptions::Decode("%zz%41"), "%zzA");

@@ -1,6 +1,7 @@
 // The browser build end to end, in headless Chromium (Debian's) on a phone's
 // screen: 390 x 844 CSS pixels, device pixel ratio 2, touch. It serves the
-// site from out/web (tools/web-build.sh makes it) on 127.0.0.1 and checks that
+// site from out/web (tools/web-build.sh makes it) on 127.0.0.1 (with
+// ?no-training: no training card pauses the levels it taps) and checks that
 //   - the page loads and draws the board (the picture is not one colour),
 //     with the canvas at CSS size x devicePixelRatio, and ?dpr=1 caps it;
 //   - the first test level opens with the hero; on ?level=test-ghost-bridge
@@ -165,7 +166,7 @@ async function main() {
     const context = await browser.newContext(PHONE);
     const page = await context.newPage();
     const log = recordConsole(page);
-    await page.goto(`${base}?echo-input`);
+    await page.goto(`${base}?echo-input&no-training`);
     check(await waitFrames(page, 10), 'the page loads and shows frames');
     const size = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
     check(size[0] === 780 && size[1] === 1688, 'the canvas is CSS size x devicePixelRatio', size.join(' x '));
@@ -195,7 +196,7 @@ async function main() {
     {
       const listen = await context.newPage();
       const listenLog = recordConsole(listen);
-      await listen.goto(`${base}?level=test-walk`);
+      await listen.goto(`${base}?level=test-walk&no-training`);
       await listenLog.waitFor(/first frame shown/, 20000);
       if (lateFiles > 0) await listenLog.waitFor(/the music and voices are here/, 20000);
       const before = await audio(listen);
@@ -216,7 +217,7 @@ async function main() {
     // panel's parchment fills the middle of the screen and its texts are inked.
     {
       const ui = await context.newPage();
-      await ui.goto(`${base}?level=test-walk&panel=SamplePanel`);
+      await ui.goto(`${base}?level=test-walk&panel=SamplePanel&no-training`);
       check(await waitFrames(ui, 10), 'a level with an interface panel shows frames');
       const png = await ui.screenshot({ path: path.join(shots, 'phone-panel.png') });
       const [parchment, ink, total] = await ui.evaluate(async (b64) => {
@@ -249,7 +250,7 @@ async function main() {
     {
       const play = await context.newPage();
       const playLog = recordConsole(play);
-      await play.goto(`${base}?level=test-ghost-bridge`);
+      await play.goto(`${base}?level=test-ghost-bridge&no-training`);
       // The hero's entry step ends before play (and taps) begin.
       await waitFrames(play, 60);
       const start = await heroCell(play);
@@ -353,7 +354,7 @@ async function main() {
     {
       const ukrainian = await browser.newContext({ ...PHONE, locale: 'uk-UA' });
       const uk = await ukrainian.newPage();
-      await uk.goto(`${base}?level=test-walk`);
+      await uk.goto(`${base}?level=test-walk&no-training`);
       await waitFrames(uk, 3);
       const language = await uk.evaluate(() => {
         const m = (localStorage.getItem('emberwick.preferences') || '').match(/"Language"\s*:\s*"([^"]*)"/);
@@ -392,7 +393,7 @@ async function main() {
     });
     check(cached, 'the site is in the offline cache');
     await context.setOffline(true);
-    await page.goto(`${base}?dpr=1`);
+    await page.goto(`${base}?dpr=1&no-training`);
     check(await waitFrames(page, 5), 'the game starts offline after the first visit');
     const capped = await page.evaluate(() => [canvas.width, canvas.height]);
     check(capped[0] === 390 && capped[1] === 844, '?dpr=1 caps the canvas at CSS size', capped.join(' x '));

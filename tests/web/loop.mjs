@@ -1,7 +1,8 @@
 // The game's loop in a phone's browser, played with touch alone, in
 // Chromium and in Firefox ESR (both Debian's, driven by puppeteer-core:
 // Chromium over the DevTools protocol, Firefox over WebDriver BiDi). For each:
-//   - test-mechanisms (level 1-2) is solved by taps on cells only: through
+//   - test-mechanisms (level 1-2) opens with its training card, closed by a
+//     tap on its button, and is solved by taps on cells only: through
 //     the gate its switch opens, over the walkways, the teleport and the
 //     three cookies to the finish; the level-end panel comes up, and the
 //     finished level is saved in the page's storage;
@@ -113,8 +114,22 @@ const ROUTE = [
   { tap: [0, 4], end: [0, 4], what: 'onto the finish' },
 ];
 
+// The level's training card pauses its first start (state 13) once the
+// display has faded in; a tap on its button closes it.
+async function closeCard(page, name) {
+  const card = await poll(() => flow(page), (f) => f && f.state === 13, 6000);
+  check(!!card && card.state === 13, `${name}: the level's training card comes up`, JSON.stringify(card));
+  const button = await buttonCss(page, 'Return');
+  if (!button) return false;
+  await page.touchscreen.tap(button.x, button.y);
+  const after = await poll(() => flow(page), (f) => f && f.state === 4, 4000);
+  check(after && after.state === 4, `${name}: a tap on its button goes back to play`, JSON.stringify(after));
+  return after && after.state === 4;
+}
+
 async function playByTouch(page, name) {
   await poll(() => flow(page), (f) => f && f.state === 4, 20000);
+  if (!(await closeCard(page, name))) return false;
   for (const step of ROUTE) {
     let cell = await heroCell(page);
     // A tap while the raccoon is still moving is dropped by the game: retry.
@@ -166,13 +181,14 @@ async function runBrowser(spec, base) {
     check(!!next, `${spec.name}: the panel's next button shows`);
     if (next) {
       await page.touchscreen.tap(next.x, next.y);
-      // test-mechanisms plays as level 1-2; world 1's own level 1-3 comes next.
-      const after = await poll(() => flow(page), (f) => f && f.place === '1-3' && f.state === 4, 10000);
+      // test-mechanisms plays as level 1-2; world 1's own level 1-3 comes next
+      // (play, or its training card).
+      const after = await poll(() => flow(page), (f) => f && f.place === '1-3' && (f.state === 4 || f.state === 13), 10000);
       check(after && after.scene === 'Level-1-3', `${spec.name}: a tap on it goes on to the next level (level 3)`,
         JSON.stringify(after));
     }
     await page.reload();
-    const back = await poll(() => flow(page), (f) => f && f.state === 4, 20000);
+    const back = await poll(() => flow(page), (f) => f && (f.state === 4 || f.state === 13), 20000);
     check(back && back.finished === 1 && (await pref(page, 'Map1_1')) === 1,
       `${spec.name}: after a reload the progress is kept and read back`, JSON.stringify(back));
     check(errors.length === 0, `${spec.name}: no page errors`, errors[0] || '');

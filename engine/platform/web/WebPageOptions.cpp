@@ -68,9 +68,17 @@ WebPageOptions WebPageOptions::Parse(std::string_view query) {
             }
         } else if (name == "echo-input") {
             options.echoInput = value != "0";
+        } else if (eq == std::string_view::npos && !name.empty()) {
+            options.switches.push_back(std::string(name));
         }
     }
     return options;
+}
+
+bool WebPageOptions::Has(std::string_view name) const {
+    for (const std::string& s : switches)
+        if (s == name) return true;
+    return false;
 }
 
 }  // namespace ew

@@ -9,6 +9,8 @@
 //   ?echo-input          log every touch, click and key the game receives
 //                        (the browser test reads these lines)
 //   ?panel=SamplePanel   show an interface prefab over the level (to look at it)
+//   ?no-training         any other name without a value is a switch the game
+//                        reads itself (this one: no training cards)
 //
 //   auto options = ew::WebPageOptions::Parse("?level=Level-1-3&dpr=1.5");
 //
@@ -19,6 +21,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ew {
 
@@ -28,6 +31,10 @@ struct WebPageOptions {
     int samples = -1;     // -1: the renderer's default
     bool echoInput = false;
     std::string panel;
+    // Every other name given without a value ("?no-training"): switches the
+    // game reads for itself.
+    std::vector<std::string> switches;
+    bool Has(std::string_view name) const;
 
     static WebPageOptions Parse(std::string_view query);
     // "%41+b" -> "A b"; a broken escape stays as written.
