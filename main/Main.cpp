@@ -259,7 +259,7 @@ const OptionSpec kOptions[] = {
 void PrintHelp() {
     std::printf(
         "emberwick: a raccoon with a lantern crosses boards of ghost cells.\n"
-        "Usage: emberwick [options]     (no option: a window with the first level)\n\n"
+        "Usage: emberwick [options]     (no option: a window with the main menu)\n\n"
         "In a level: arrows or WASD walk, a mouse click on a cell in line walks there,\n"
         "Q / E turn the camera, Space (or X / Z) changes the lantern, Enter takes or drops\n"
         "a firefly, Escape opens and closes the pause menu (which can also quit).\n\n"
@@ -505,6 +505,8 @@ void StartWebGame(ew::World& world, const std::string& level) {
     if (!level.empty()) {
         if (gStart->OpenLevel(level)) return;
         ew::Log::Error("web: level '", level, "' cannot be opened; showing the first test level");
+    } else if (gStart->OpenMainMenu()) {
+        return;
     }
     const std::string first = gStart->FirstTestLevel();
     if (first.empty() || !gStart->OpenLevel(first)) {
@@ -596,8 +598,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (!options.demo) {
+        // No level asked for: the game's own start, the main menu.
+        const bool menuOpen = options.level.empty() && start.OpenMainMenu();
         const std::string level = options.level.empty() ? start.FirstTestLevel() : options.level;
-        if (!level.empty()) {
+        if (menuOpen) {
+            levelOpen = true;
+        } else if (!level.empty()) {
             levelOpen = start.OpenLevel(level);
             // Played as another place: the level wakes after the first frame, so it sees this.
             if (levelOpen && options.placeWorld >= 0) {

@@ -28,6 +28,18 @@ namespace ew {
 
 namespace {
 
+// A link of the menu opens in a new tab, cut off from the game's page.
+EM_JS(int, ew_open_url_in_tab, (const char* url), {
+    const opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    return opened == = null ? 0 : 1;
+});
+
+bool OpenUrlInTab(const char* url) {
+    // window.open with "noopener" returns null even when the tab opens.
+    ew_open_url_in_tab(url);
+    return true;
+}
+
 // The build preloads the repository's assets folder here (cmake/Web.cmake).
 constexpr const char* kAssetRoot = "/assets";
 
@@ -71,6 +83,7 @@ void AfterWebFrame(World& world, long long framesDone) {
 WebGameState& Start(const WebPageOptions& options) {
     // A page cannot end itself: the game leaves its Quit buttons out.
     Application::SetCanQuit(false);
+    Application::SetUrlOpener(&OpenUrlInTab);
     auto* game = new WebGameState();
     gGame = game;
     SetPrefs(&game->prefs);
