@@ -59,7 +59,9 @@ std::string LevelName(int32_t world, int32_t level) {
 void GameCanvas::ReadSettings() {
     // The volumes are read with the sound (GameCanvas.cpp); the display's.
     ew::PreferenceStore& prefs = ew::Prefs();
-    if (!prefs.HasKey("Shadows")) prefs.SetInt("Shadows", 0);
+    // Shadows are on until the player turns them off in the settings (the
+    // boards read better with them; the toggle switches them at once).
+    if (!prefs.HasKey("Shadows")) prefs.SetInt("Shadows", 1);
     GameManager::Shadows = prefs.GetInt("Shadows", 0) == 1;
     GameManager::ScreenWidth = prefs.GetInt("ScreenWidth", ew::Input::ScreenWidth());
     GameManager::ScreenHeight = prefs.GetInt("ScreenHeight", ew::Input::ScreenHeight());

@@ -571,6 +571,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> moreAssets;
     if (!options.moreAssets.empty()) moreAssets.push_back(options.moreAssets);
     GameStart start(world, FindAssetRoot(options), moreAssets);
+    // The settings' shadows (the preference "Shadows"), unless --no-shadows.
+    if (start.canvas() && !GameManager::Shadows) world.System<ew::RenderSystem>().SetShadows(false);
     if (options.musicVolume >= 0.0f && start.canvas()) start.canvas()->SetMusicVolume(options.musicVolume);
 
     if (!options.input.empty()) {
