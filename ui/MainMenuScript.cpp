@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
@@ -30,6 +31,8 @@ void MainMenuScript::DescribeFields(ew::FieldTable& f) {
     f.Add("Version", Version);
     f.Add("Desktop", Desktop);
     f.Add("Mobile", Mobile);
+    f.Add("Column", Column);
+    f.Add("Links", Links);
     f.Add("ContinueButton", ContinueButton);
     f.Add("NewGameButton", NewGameButton);
     f.Add("ExitButton", ExitButton);
@@ -71,6 +74,7 @@ void MainMenuScript::Awake() {
 
 void MainMenuScript::OnEnable() {
     _placed = false;
+    FitLayout();
     PlaceCamera();
     CheckSave();
 }
@@ -82,10 +86,33 @@ void MainMenuScript::PlaceCamera() {
     ew::Transform* rig = camera->transform().parent();
     camTr = rig ? &rig->gameObject() : camera;
     camTr->transform().SetPosition(ew::Vector3(kCamX, kCamY, kCamZ));
-    camTr->transform().SetEulerAngles(ew::Vector3(kCamPitch, kCamYaw, 0.0f));
+    const bool tall = Tall();
+    camTr->transform().SetEulerAngles(
+        ew::Vector3(tall ? kTallPitch : kCamPitch, tall ? kTallYaw : kCamYaw, 0.0f));
     // Wider than a level's view: the room around the raccoon.
     if (auto* lens = camera->GetComponent<ew::Camera>()) lens->fieldOfView = kFieldOfView;
     _placed = world()->FindWithTag("Room") != nullptr;
+}
+
+bool MainMenuScript::Tall() const {
+    return ew::Input::ScreenHeight() > ew::Input::ScreenWidth();
+}
+
+void MainMenuScript::FitLayout() {
+    const int layout = Tall() ? 1 : 0;
+    if (layout == _layout) return;
+    _layout = layout;
+    if (auto* column = Column ? Column->GetComponent<ew::RectTransform>() : nullptr) {
+        const ew::Vector2 anchor = layout ? ew::Vector2(0.5f, 0.0f) : ew::Vector2(0.0f, 0.5f);
+        column->anchorMin = column->anchorMax = column->pivot = anchor;
+        column->anchoredPosition = layout ? ew::Vector2(0.0f, 230.0f) : ew::Vector2(56.0f, -10.0f);
+    }
+    if (auto* links = Links ? Links->GetComponent<ew::RectTransform>() : nullptr) {
+        const ew::Vector2 anchor = layout ? ew::Vector2(0.5f, 0.0f) : ew::Vector2(1.0f, 0.0f);
+        links->anchorMin = links->anchorMax = links->pivot = anchor;
+        links->anchoredPosition = layout ? ew::Vector2(0.0f, 40.0f) : ew::Vector2(-40.0f, 30.0f);
+    }
+    _placed = false;
 }
 
 void MainMenuScript::Start() {
@@ -109,7 +136,9 @@ void MainMenuScript::CheckSave() {
 }
 
 void MainMenuScript::Update() {
-    // The room comes with its scene, after the menu showed: the view once more.
+    // A turned screen lays the menu out again; the room comes with its
+    // scene, after the menu showed: the view once more.
+    FitLayout();
     if (!_placed) PlaceCamera();
     if (!ew::Input::GetButtonDown(GameCanvas::Cancel)) return;
     GameCanvas* canvas = Canvas();

@@ -40,6 +40,11 @@ public:
 
     ew::Ref<ew::GameObject> Version;
     ew::Ref<ew::GameObject> Desktop, Mobile;
+    // The button column and the link rows: on a wide screen the column
+    // stands on the left and the links in the bottom right corner; on a
+    // tall one (a phone held upright) both sit low in the middle, under the
+    // raccoon.
+    ew::Ref<ew::GameObject> Column, Links;
     ew::Ref<ew::Button> ContinueButton;
     ew::Ref<ew::GameObject> ExitButton;
     // The first selection when there is no save (the new game button).
@@ -59,6 +64,9 @@ public:
     static constexpr float kCamX = 1.77f, kCamY = 3.3f, kCamZ = 0.13f;
     static constexpr float kCamPitch = 10.0f, kCamYaw = -120.0f;
     static constexpr float kFieldOfView = 40.0f;
+    // Upright, the camera turns toward the raccoon and looks down a little
+    // more, so it stands above the column.
+    static constexpr float kTallYaw = -109.0f, kTallPitch = 21.0f;
     static constexpr float time = 0.5f;
 
     void DescribeFields(ew::FieldTable& fields) override;
@@ -91,8 +99,11 @@ private:
     void OpenLink(const std::string& url);
     void PlayClick();
     void PlaceCamera();
+    void FitLayout();
+    bool Tall() const;
 
     ew::Ref<ew::GameObject> camTr;
     CamState _camState = CamState::Game;
     bool _placed = false;  // the camera looks into the room
+    int _layout = -1;      // 0 wide, 1 tall, -1 not yet laid out
 };

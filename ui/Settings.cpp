@@ -39,7 +39,7 @@ void Rescale(ew::GameObject* holder, float oldVolume, float newVolume) {
     }
 }
 
-constexpr float kMarginTop = 96.0f;
+constexpr float kMarginTop = 28.0f;
 constexpr float kSpacing = 10.0f;
 constexpr float kMarginBottom = 36.0f;
 
