@@ -64,6 +64,10 @@ void GameCanvas::ShowMainMenu() {
     // A level asked for before the first frame (the command line's --level)
     // plays at once; the menu stays away.
     if (_gameStartRoutine && IsRunning(_gameStartRoutine)) return;
+    // The menu belongs over its room: a canvas in a scene of its own (a
+    // test's, a tool's) keeps it hidden.
+    const ew::SceneManager* scenes = Scenes();
+    if (!scenes || !(scenes->IsLoaded(kMenuScene) || scenes->IsLoading())) return;
     _camera = world()->FindWithTag(Tags::MainCamera);
     _room = world()->FindWithTag("Room");
     SetShown(_room, true);
