@@ -30,6 +30,7 @@
 #include "ui/DialogTrigger.h"
 #include "ui/GalleryScript.h"
 #include "ui/HintFirefly.h"
+#include "ui/HintScript.h"
 #include "ui/InterfaceScript.h"
 #include "ui/LevelEndScript.h"
 #include "ui/MainMenuScript.h"
@@ -81,6 +82,7 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     registry.Register<Settings>("Settings");
     registry.Register<GalleryScript>("GalleryScript");
     registry.Register<CreditsScript>("CreditsScript");
+    registry.Register<HintScript>("HintScript");
     registry.Register<LevelEndScript>("LevelEndScript");
     // The hub: where the raccoon starts, the doors and the statue.
     registry.Register<AllWorldController>("AllWorldController");

@@ -44,11 +44,14 @@ void HintScript::Awake() {
 
 void HintScript::OnEnable() {
     currTime = 0.0f;
-    _hintShowed = true;
     _sliding = false;
-    Place(1.0f, true);
     if (_routine && IsRunning(_routine)) StopRoutine(_routine);
-    _routine = StartRoutine(HideLater());
+    _routine = {};
+    // Keys mean nothing to a finger: where the game is played by touch the
+    // on-screen buttons stand here instead.
+    _hintShowed = !ew::Input::PlaysByTouch();
+    Place(1.0f, _hintShowed);
+    if (_hintShowed) _routine = StartRoutine(HideLater());
 }
 
 ew::Routine HintScript::HideLater() {
@@ -62,7 +65,7 @@ void HintScript::Update() {
     const bool toggle =
         ew::Input::GetButtonDown(GameCanvas::GamepadY) ||
         (ew::Input::GetButtonDown(GameCanvas::Hint) && ew::Input::GetAxis(GameCanvas::Hint) > 0.0f);
-    if (!toggle) return;
+    if (!toggle || ew::Input::PlaysByTouch()) return;
     if (_routine && IsRunning(_routine)) StopRoutine(_routine);
     _routine = {};
     // The reverse slide starts where the interrupted one stopped.

@@ -9,6 +9,8 @@
 //   panel positions (local y): shown 20, hidden -140; the head: 165.8 / 195
 //   one slide lasts HintTime = 0.4 s, one step per physics step
 //
+// Where the game is played by touch (Input::PlaysByTouch) it stays hidden.
+//
 // Bad input: without a head only the panel slides; positions keep the x
 // each part had when the panel was made.
 

@@ -18,6 +18,7 @@
 #include "tests/game/FlowGame.h"
 #include "ui/CreditsScript.h"
 #include "ui/GalleryScript.h"
+#include "ui/HintScript.h"
 #include "ui/MainMenuScript.h"
 #include "ui/Settings.h"
 
@@ -285,6 +286,63 @@ TEST(MainMenu, LinksOpenOnlyPlainWebAddresses) {
     g.menu()->SteamUrl = "steam://run/1";
     g.menu()->ButtonSteam();
     EXPECT_EQ(ew::Application::LastOpenedUrl(), "https://store.example.org/dev") << "refused";
+}
+
+}  // namespace
+
+namespace {
+
+// The key-hint panel alone, as the level display holds it.
+struct HintGame : ew::test::FlowGame {
+    HintGame() {
+        std::string error;
+        const ew::GameObject* prefab = scenes().prefabs().Get("ui/KeyHint", error);
+        EXPECT_NE(prefab, nullptr) << error;
+        if (prefab) hint = world.Instantiate(*prefab).GetComponent<HintScript>();
+        Step();
+    }
+    HintScript* hint = nullptr;
+};
+
+TEST(KeyHint, ShowsForTenSecondsThenSlidesAwayWithTheHeadStillPeeking) {
+    HintGame g;
+    ASSERT_NE(g.hint, nullptr);
+    EXPECT_TRUE(g.hint->hintShowed());
+    EXPECT_FLOAT_EQ(g.hint->PanelY(), 20.0f);
+    EXPECT_FLOAT_EQ(g.hint->HeadY(), 165.8f);
+    g.Step(9 * 60);
+    EXPECT_FLOAT_EQ(g.hint->PanelY(), 20.0f) << "still shown after 9 s";
+    g.Step(2 * 60);
+    EXPECT_FALSE(g.hint->hintShowed());
+    EXPECT_FLOAT_EQ(g.hint->PanelY(), -140.0f);
+    EXPECT_FLOAT_EQ(g.hint->HeadY(), 195.0f) << "the head rises within the sunk panel: it peeks";
+}
+
+TEST(KeyHint, TheHintKeyTogglesAtOnceAndTurnsASlideBackFromWhereItWas) {
+    HintGame g;
+    g.Press("H", 30);  // during the first 10 s: hides, the timer is gone
+    EXPECT_FALSE(g.hint->hintShowed());
+    EXPECT_FLOAT_EQ(g.hint->PanelY(), -140.0f);
+    g.Step(12 * 60);
+    EXPECT_FALSE(g.hint->hintShowed()) << "no timer brings it back";
+    // Show, then 0.1 s into the hiding slide press again: the showing slide
+    // starts at 0.3 s of its 0.4.
+    g.Press("H", 30);
+    ASSERT_TRUE(g.hint->hintShowed());
+    g.Keys("0 key down H\n2 key up H\n");
+    g.Step(1);
+    ASSERT_TRUE(g.hint->sliding());
+    const float before = g.hint->PanelY();
+    g.Step(5);  // about 0.1 s of hiding
+    const float turned = g.hint->PanelY();
+    EXPECT_LT(turned, before);
+    g.Keys("0 key down H\n2 key up H\n");
+    g.Step(2);
+    EXPECT_TRUE(g.hint->hintShowed());
+    EXPECT_GT(g.hint->currTime, 0.25f) << "the reverse slide starts where the other stopped";
+    EXPECT_NEAR(g.hint->PanelY(), turned, 25.0f) << "no jump";
+    g.Step(30);
+    EXPECT_FLOAT_EQ(g.hint->PanelY(), 20.0f);
 }
 
 }  // namespace
