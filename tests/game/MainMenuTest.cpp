@@ -20,6 +20,7 @@
 #include "ui/GalleryScript.h"
 #include "ui/HintScript.h"
 #include "ui/MainMenuScript.h"
+#include "ui/NewGameConfirmScript.h"
 #include "ui/Settings.h"
 
 namespace {
@@ -126,6 +127,83 @@ TEST(MainMenu, KeysWalkTheColumnAndTheLinkRow) {
     g.Press("Up");
     g.Press("Up");
     EXPECT_EQ(g.selectedName(), "Exit");
+}
+
+// One push down, right, ... by the keyboard, the pad's cross or its stick.
+void Push(FlowGame& g, const std::string& device, const std::string& direction) {
+    if (device == "key") {
+        g.Press(direction, 6);
+    } else if (device == "cross") {
+        g.Keys("0 pad down Dpad" + direction + "\n2 pad up Dpad" + direction + "\n");
+        g.Step(6);
+    } else {
+        const bool vertical = direction == "Up" || direction == "Down";
+        const bool negative = direction == "Up" || direction == "Left";
+        // The stick's y reads upward.
+        const std::string value = negative == vertical ? "1" : "-1";
+        const std::string axis = vertical ? "LeftY" : "LeftX";
+        g.Keys("0 pad axis " + axis + " " + value + "\n8 pad axis " + axis + " 0\n");
+        g.Step(12);
+    }
+}
+
+TEST(MenuNavigation, EveryMenuWalksInItsOrderByKeysCrossAndStick) {
+    struct Step {
+        const char* direction;
+        const char* selected;
+    };
+    const std::vector<Step> mainMenu = {{"Down", "NewGame"},   {"Down", "Settings"},      {"Down", "Gallery"},
+                                        {"Down", "Credits"},   {"Down", "Exit"},          {"Down", "Vk"},
+                                        {"Right", "Facebook"}, {"Down", "SoundDesigner"}, {"Up", "Facebook"}};
+    const std::vector<Step> settings = {{"Down", "Sound"},  {"Down", "Voice"}, {"Down", "FlagBG"},
+                                        {"Down", "Toggle"}, {"Down", "Back"},  {"Up", "Toggle"}};
+    const std::vector<Step> confirm = {{"Left", "Yes"}, {"Right", "No"}};
+    const std::vector<Step> gallery = {{"Left", "Close"}, {"Left", "Previous"}, {"Right", "Close"}};
+    for (const char* device : {"key", "cross", "stick"}) {
+        SCOPED_TRACE(device);
+        MenuGame g(true);
+        ASSERT_EQ(g.selectedName(), "Continue");
+        for (const Step& step : mainMenu) {
+            Push(g, device, step.direction);
+            EXPECT_EQ(g.selectedName(), step.selected) << "main menu, " << step.direction;
+        }
+        g.canvas->Settings();
+        g.Step();
+        ASSERT_EQ(g.selectedName(), "Slider") << "the music slider first";
+        for (const Step& step : settings) {
+            Push(g, device, step.direction);
+            const ew::GameObject* selected = g.selected();
+            const std::string where =
+                selected && selected->transform().parent()
+                    ? selected->transform().parent()->gameObject().Name() + "/" + selected->Name()
+                    : "";
+            EXPECT_NE(where.find(step.selected), std::string::npos)
+                << "settings, " << step.direction << ": " << where;
+        }
+        g.canvas->GetSettings()->GetComponent<Settings>()->ReturnButton();
+        g.menu()->Play();
+        g.Step();
+        ASSERT_EQ(g.selectedName(), "No");
+        for (const Step& step : confirm) {
+            Push(g, device, step.direction);
+            EXPECT_EQ(g.selectedName(), step.selected) << "confirmation, " << step.direction;
+        }
+        g.canvas->GetNewGameConfirm()->GetComponent<NewGameConfirmScript>()->Cancel();
+        g.menu()->Gallery();
+        g.Step();
+        ASSERT_EQ(g.selectedName(), "Next");
+        for (const Step& step : gallery) {
+            Push(g, device, step.direction);
+            EXPECT_EQ(g.selectedName(), step.selected) << "gallery, " << step.direction;
+        }
+    }
+}
+
+TEST(MenuNavigation, TheStickHeldDownMovesOneButtonOnly) {
+    MenuGame g(true);
+    g.Keys("0 pad axis LeftY -1\n60 pad axis LeftY 0\n");
+    g.Step(70);
+    EXPECT_EQ(g.selectedName(), "NewGame");
 }
 
 TEST(Settings, VolumesAreStoredWhenThePanelClosesAndTheNextGameReadsThem) {
