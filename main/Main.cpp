@@ -115,6 +115,10 @@
 namespace {
 
 #ifndef __EMSCRIPTEN__
+// The picture size without --width and --height.
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
+
 struct Options {
     std::string screenshot;
     std::string level;
@@ -132,8 +136,8 @@ struct Options {
     float modelYaw = -35.0f;
     bool demo = false;
     int frames = -1;
-    int width = 1280;
-    int height = 720;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
     bool headless = false;
     bool fullscreen = false;
     bool shadows = true;
@@ -677,6 +681,16 @@ int main(int argc, char** argv) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
+    // The settings' window: full screen ("FullScreen" 1) and the size chosen
+    // there ("ScreenWidth" x "ScreenHeight"), unless the command line says.
+    if (prefs) {
+        windowOptions.fullscreen = windowOptions.fullscreen || prefs->GetInt("FullScreen", 0) == 1;
+        if (options.width == kDefaultWidth && options.height == kDefaultHeight) {
+            windowOptions.width = std::clamp(prefs->GetInt("ScreenWidth", options.width), 320, 16384);
+            windowOptions.height = std::clamp(prefs->GetInt("ScreenHeight", options.height), 240, 16384);
+        }
+    }
+    GameManager::FullScreen = windowOptions.fullscreen;
     // "LowPower" 1 in the player's settings holds 30 frames a second on
     // devices that tire at the display's rate.
     windowOptions.lowPower = options.lowPower || (prefs && prefs->GetInt("LowPower", 0) != 0);
