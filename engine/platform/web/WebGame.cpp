@@ -29,13 +29,15 @@ namespace ew {
 namespace {
 
 // A link of the menu opens in a new tab, cut off from the game's page.
-EM_JS(int, ew_open_url_in_tab, (const char* url), {
-    const opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-    return opened == = null ? 0 : 1;
+// (window.open with "noopener" returns null even when the tab opens, so its
+// answer says nothing.)
+// clang-format off
+EM_JS(void, ew_open_url_in_tab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
 });
+// clang-format on
 
 bool OpenUrlInTab(const char* url) {
-    // window.open with "noopener" returns null even when the tab opens.
     ew_open_url_in_tab(url);
     return true;
 }
