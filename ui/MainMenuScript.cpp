@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "game/Tags.h"
 #include "progress/SaveLoadScript.h"
+#include "ui/PanelLayout.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ void MainMenuScript::Awake() {
     SetShown(Desktop, false);
     // A page cannot end itself: no quit button in the browser.
     SetShown(ExitButton, ew::Application::CanQuit());
+    // The column fits the buttons that show (no gap where quit would be).
+    if (ew::GameObject* column = Column.get()) {
+        const float height = PanelLayout::Stack(*column, kColumnTop, kColumnSpacing) + kColumnBottom;
+        if (auto* rect = column->GetComponent<ew::RectTransform>()) rect->sizeDelta.y = height;
+    }
     if (ew::GameObject* version = Version.get()) {
         if (auto* text = version->GetComponent<ew::Text>()) text->SetText("v" + VersionNumber);
     }

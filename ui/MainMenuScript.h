@@ -64,6 +64,8 @@ public:
     static constexpr float kCamX = 1.77f, kCamY = 3.3f, kCamZ = 0.13f;
     static constexpr float kCamPitch = 10.0f, kCamYaw = -120.0f;
     static constexpr float kFieldOfView = 40.0f;
+    // The column's margins and the room between its name and buttons.
+    static constexpr float kColumnTop = 26.0f, kColumnSpacing = 9.0f, kColumnBottom = 34.0f;
     // Upright, the camera turns toward the raccoon and looks down a little
     // more, so it stands above the column.
     static constexpr float kTallYaw = -109.0f, kTallPitch = 21.0f;
