@@ -79,11 +79,7 @@ void GameCanvas::EnterGame() {
     SetShown(MainMenu, false);
     ew::SceneManager* scenes = Scenes();
     // Into the hub; while the game has none, world 1's first level.
-    if (scenes && !scenes->ScenePath(kHubScene).empty()) {
-        StartAllWorlds();
-        scenes->LoadSceneAsync(kHubScene);
-        return;
-    }
+    if (scenes && !scenes->ScenePath(kHubScene).empty() && StartAllWorlds()) return;
     if (!StartLevel(1, 1)) SetShown(MainMenu, true);
 }
 

@@ -63,10 +63,10 @@ TEST(MainMenu, WithoutASaveContinueIsOffAndNewGameStartsAtOnce) {
     EXPECT_FALSE(g.canvas->GetNewGameConfirm()->activeSelf()) << "nothing to confirm";
     EXPECT_TRUE(SaveLoadScript::SaveExists());
     EXPECT_FALSE(g.canvas->MainMenu->activeSelf());
-    ASSERT_TRUE(g.UntilState(States::Game, 240))
-        << "the game begins (world 1's first level while there is no hub)";
-    EXPECT_EQ(GameManager::ActiveWorld, 1);
-    EXPECT_EQ(GameManager::ActiveLevel, 1);
+    EXPECT_TRUE(g.StepUntil([&] { return g.scenes().IsLoaded("AllWorlds") && !g.scenes().IsLoading(); }, 240))
+        << "the game begins in the hub";
+    EXPECT_EQ(GameManager::ActiveWorld, 0);
+    EXPECT_NE(g.Hero(), nullptr);
 }
 
 TEST(MainMenu, WithASaveNewGameAsksAndCancelChangesNothingWhileYesErases) {
@@ -94,7 +94,7 @@ TEST(MainMenu, WithASaveNewGameAsksAndCancelChangesNothingWhileYesErases) {
     EXPECT_FALSE(confirm->activeSelf());
     EXPECT_FALSE(SaveLoadScript::Nodes.Levels(1)[0]) << "a new game starts from nothing";
     EXPECT_EQ(g.prefs.GetInt("Map1_0", 1), 0);
-    EXPECT_TRUE(g.UntilState(States::Game, 240));
+    EXPECT_TRUE(g.StepUntil([&] { return g.scenes().IsLoaded("AllWorlds"); }, 240)) << "into the hub";
 }
 
 TEST(MainMenu, EscapeQuitsOnlyWithNoPanelOpen) {

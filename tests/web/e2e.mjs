@@ -4,7 +4,7 @@
 //   - the page loads and draws the board (the picture is not one colour),
 //     with the canvas at CSS size x devicePixelRatio, and ?dpr=1 caps it;
 //   - the page opens on the main menu, a tap on its new game button starts
-//     the game (the first level opens with the hero); on ?level=test-ghost-bridge
+//     the game in the hub; on ?level=test-ghost-bridge
 //     a tap on the cell in line with the raccoon walks it there, and a pinch
 //     either way changes the field of view, which springs back into the
 //     game's range (30.1..69.9) once the fingers are up;
@@ -189,7 +189,7 @@ async function main() {
     const shown = await colours(page, path.join(shots, 'phone.png'));
     check(shown >= 8, 'the picture shows the board, not one colour', `${shown} colours`);
     // The game's own start: the main menu over its room; a tap on its new
-    // game button starts the game (world 1's first level while there is no hub).
+    // game button starts the game in the hub.
     const flowOf = (p) => p.evaluate(() => Module.ccall('ew_web_query', 'string', ['string'], ['flow']));
     const menuFlow = await poll(() => flowOf(page), (f) => / MainMenu /.test(f || ''), 10000);
     check(/ MainMenu /.test(menuFlow || ''), 'the page opens on the main menu', String(menuFlow));
@@ -205,9 +205,9 @@ async function main() {
     await colours(page, path.join(shots, 'phone-main-menu.png'));
     if (newGame) await page.touchscreen.tap(newGame.x, newGame.y);
     const cell = await poll(() => heroCell(page), (c) => !!c, 15000);
-    check(!!cell, 'a tap on new game starts the game: the first level opens with the hero', String(cell));
-    const started = await flowOf(page);
-    check(/ 1-1 /.test(started || ''), 'as world 1, level 1', String(started));
+    check(!!cell, 'a tap on new game starts the game with the hero', String(cell));
+    const started = await poll(() => flowOf(page), (f) => / 0-\d+ AllWorlds /.test(f || ''), 10000);
+    check(/ 0-\d+ AllWorlds /.test(started || ''), 'in the hub', String(started));
 
     // --- Sound: the context waits for the first tap, then plays the level's
     // music. Nothing here asks the page anything before the tap: a call from
