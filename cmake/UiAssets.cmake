@@ -60,6 +60,17 @@ add_custom_command(OUTPUT ${EW_DIALOG_ATLAS_OUTPUTS}
     COMMENT "Packing the dialog panel's portraits into atlases at 1x and 2x"
     VERBATIM)
 
+# The gallery's own atlas: the 22 archive pictures (loaded with the gallery).
+file(GLOB EW_GALLERY_SVGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/ui/archive/*.svg)
+set(EW_GALLERY_ATLAS_OUTPUTS ${EW_ATLAS_DIR}/gallery@1x.png ${EW_ATLAS_DIR}/gallery@2x.png ${EW_ATLAS_DIR}/gallery.atlas)
+add_custom_command(OUTPUT ${EW_GALLERY_ATLAS_OUTPUTS}
+    COMMAND ${EW_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tools/ui/pack-atlas.py --name gallery
+            --manifest ${PROJECT_SOURCE_DIR}/assets/ui/archive/atlas.txt --out ${EW_ATLAS_DIR} --cache ${EW_UI_CACHE}/atlas
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/ui/pack-atlas.py ${PROJECT_SOURCE_DIR}/assets/ui/archive/atlas.txt ${EW_GALLERY_SVGS}
+    COMMENT "Packing the gallery's archive pictures into atlases at 1x and 2x"
+    VERBATIM)
+
 add_custom_target(ew_ui_assets ALL DEPENDS ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS}
-    ${EW_DIALOG_ATLAS_OUTPUTS})
-set(EW_UI_ASSET_FILES ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS} ${EW_DIALOG_ATLAS_OUTPUTS})
+    ${EW_DIALOG_ATLAS_OUTPUTS} ${EW_GALLERY_ATLAS_OUTPUTS})
+set(EW_UI_ASSET_FILES ${EW_FONT_OUTPUTS} ${EW_ATLAS_OUTPUTS} ${EW_PICTURE_OUTPUTS} ${EW_DIALOG_ATLAS_OUTPUTS}
+    ${EW_GALLERY_ATLAS_OUTPUTS})

@@ -80,6 +80,9 @@ class LevelEndScript;
 class MapPanel;
 class Localize;
 class MenuScript;
+class MainMenuScript;
+class GalleryScript;
+class CreditsScript;
 class TrainingDisplay;
 
 class GameCanvas : public ew::Behaviour, public CanvasListener, public ew::AnimationEventTarget {
@@ -132,9 +135,9 @@ public:
     // --- The interface: scene values ---
     ew::Ref<ew::GameObject> LoadingScreen;  // the full-screen cover, with a CanvasGroup
     ew::Ref<Localize> LoadingTip;           // its tip: LOADING_TIP_1, _2, ... in turn
-    ew::Ref<ew::GameObject> MainMenu;       // the main menu's root (none yet)
+    ew::Ref<ew::GameObject> MainMenu;       // the main menu's root (a MainMenuScript on it)
     ew::Ref<ew::GameObject> Interface;      // the level display (a LevelDisplay on it)
-    ew::Ref<ew::GameObject> CreditsPanel;   // none yet
+    ew::Ref<ew::GameObject> CreditsPanel;   // the credits (a CreditsScript on it), hidden
     // The four world maps (a MapPanel on each), made on first use from
     // their templates Map1Mob ... Map4Mob when not set in the scene.
     ew::Ref<ew::GameObject> Map1, Map2, Map3, Map4;
@@ -236,6 +239,21 @@ public:
     void Credits();
     void MainMenuButtonClick();
     void SetMainMenu();
+    // The finish cell after an archive page: the gallery on its page, the new picture fading in.
+    void GallerySetArchive(int32_t archiveNum, bool buttonsActive) override;
+    void GallerySetImage(int32_t num) override;
+    // The main menu's new game and continue: into the hub (while there is
+    // none, world 1's first level).
+    void EnterGame();
+    // The main menu and its room, unless a level is already on its way.
+    void ShowMainMenu();
+    // Whether the settings, gallery, credits or new-game confirmation is up.
+    bool IsMenuPanelOpen() const;
+    // A panel over the main menu closed: the menu's selection comes back.
+    void AfterMenuPanel();
+    MainMenuScript* MainMenuComponent() const;
+    GalleryScript* GalleryComponent();
+    CreditsScript* CreditsComponent() const;
     // --- Films ---
     // The game's start: the opening film full screen (PrologVideo; the
     // display, the main menu and its room hidden, GameState PrologVideo).

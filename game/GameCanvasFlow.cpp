@@ -60,7 +60,9 @@ std::string LevelName(int32_t world, int32_t level) {
 void GameCanvas::ReadSettings() {
     // The volumes are read with the sound (GameCanvas.cpp); the display's.
     ew::PreferenceStore& prefs = ew::Prefs();
-    if (!prefs.HasKey("Shadows")) prefs.SetInt("Shadows", 0);
+    // Shadows are on until the player turns them off in the settings (the
+    // boards read better with them; the toggle switches them at once).
+    if (!prefs.HasKey("Shadows")) prefs.SetInt("Shadows", 1);
     GameManager::Shadows = prefs.GetInt("Shadows", 0) == 1;
     GameManager::ScreenWidth = prefs.GetInt("ScreenWidth", ew::Input::ScreenWidth());
     GameManager::ScreenHeight = prefs.GetInt("ScreenHeight", ew::Input::ScreenHeight());
@@ -156,8 +158,7 @@ ew::Routine GameCanvas::StartingGame() {
         then();
         co_return;
     }
-    SetShown(_room, true);
-    SetShown(MainMenu, true);
+    ShowMainMenu();
 }
 
 ew::Routine GameCanvas::FinishGame() {
@@ -166,11 +167,10 @@ ew::Routine GameCanvas::FinishGame() {
     NormalizeMusic();
     if (ew::Camera* camera = _camera ? _camera->GetComponent<ew::Camera>() : nullptr)
         camera->clearFlags = ew::CameraClear::Sky;
-    SetShown(_room, true);
-    SetShown(MainMenu, true);
     HideFilm();
     PlayMenuTrack();
     GameManager::GameState = States::MainMenu;
+    ShowMainMenu();
     Credits();
 }
 
@@ -715,54 +715,6 @@ void GameCanvas::Return() {
     ew::Time::SetTimeScale(1.0f);
     PlayClick();
     GameManager::GameState = GameManager::OldGameState;
-}
-
-void GameCanvas::Settings() {
-    PlayClick();
-    if (ew::GameObject* settings = GetSettings()) settings->SetActive(true);
-}
-
-void GameCanvas::Gallery(int32_t /*num*/) {
-    // The gallery's pages (SetArchive) are the gallery's own; it shows here.
-    if (ew::GameObject* gallery = GetGallery()) gallery->SetActive(true);
-}
-
-void GameCanvas::Credits() {
-    // The credits' scrolling is the credits panel's own.
-    if (CreditsPanel && !CreditsPanel->activeSelf()) CreditsPanel->SetActive(true);
-}
-
-void GameCanvas::MainMenuButtonClick() {
-    ew::SceneManager* scenes = Scenes();
-    if (!scenes || !scenes->LoadSceneAsync(kMainMenuScene)) return;
-    StartRoutine(MainMenuIE());
-}
-
-ew::Routine GameCanvas::MainMenuIE() {
-    ew::Time::SetTimeScale(1.0f);
-    SetCover(true, 1.0f);
-    while (!(Scenes() && Scenes()->IsLoaded(kMainMenuScene)))
-        co_await ew::WaitFixed{};
-    SetMainMenu();
-    SetCover(true, 1.0f);
-    float elapsed = 0.0f;
-    while (elapsed <= kLevelFadeIn) {
-        SetCover(true, 1.0f - elapsed / kLevelFadeIn);
-        elapsed += ew::Time::deltaTime();
-        co_await ew::WaitFixed{};
-    }
-    SetCover(false, 0.0f);
-}
-
-void GameCanvas::SetMainMenu() {
-    GameManager::GameState = States::MainMenu;
-    SetTrainingOff();
-    SetShown(MainMenu, true);
-    ShowDisplay(false);
-    HideMaps();
-    StopFlowRoutine(_gameStartRoutine);
-    StopFlowRoutine(_gameStopRoutine);
-    SetCover(false, 0.0f);
 }
 
 void GameCanvas::Quit() {

@@ -25,14 +25,20 @@
 #include "localization/LangSystem.h"
 #include "localization/Localize.h"
 #include "progress/SaveLoadScript.h"
+#include "ui/CreditsScript.h"
 #include "ui/DialogPanelScript.h"
 #include "ui/DialogTrigger.h"
+#include "ui/GalleryScript.h"
 #include "ui/HintFirefly.h"
+#include "ui/HintScript.h"
 #include "ui/InterfaceScript.h"
 #include "ui/LevelEndScript.h"
+#include "ui/MainMenuScript.h"
 #include "ui/MapPanel.h"
 #include "ui/MenuScript.h"
 #include "ui/MobileControl.h"
+#include "ui/NewGameConfirmScript.h"
+#include "ui/Settings.h"
 #include "ui/TouchController.h"
 #include "ui/TrainingObject.h"
 #include "ui/TrainingPanel.h"
@@ -71,6 +77,12 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     registry.Register<GameCanvas>("GameCanvas");
     registry.Register<SaveLoadScript>("SaveLoadScript");
     registry.Register<MenuScript>("MenuScript");
+    registry.Register<MainMenuScript>("MainMenuScript");
+    registry.Register<NewGameConfirmScript>("NewGameConfirmScript");
+    registry.Register<Settings>("Settings");
+    registry.Register<GalleryScript>("GalleryScript");
+    registry.Register<CreditsScript>("CreditsScript");
+    registry.Register<HintScript>("HintScript");
     registry.Register<LevelEndScript>("LevelEndScript");
     // The hub: where the raccoon starts, the doors and the statue.
     registry.Register<AllWorldController>("AllWorldController");

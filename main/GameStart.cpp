@@ -177,8 +177,7 @@ void GameStart::BeforeLevelWakes() {
     unsettledLoads_ = true;
 }
 
-bool GameStart::OpenLevel(const std::string& level) {
-    if (level.empty() || ownCamera_ || settled_) return false;
+ew::GameObject& GameStart::AddView(ew::GameObject*& sun) {
     // The levels bring their board and hero; the view comes from here. The
     // hero keeps the offset of this place from its own start and follows.
     auto& cameraObject = world_.CreateObject("Main Camera");
@@ -187,7 +186,34 @@ bool GameStart::OpenLevel(const std::string& level) {
     DressCamera(camera);
     PlaceCamera(cameraObject);
     scenes_.DontDestroyOnLoad(cameraObject);
-    ew::GameObject& sun = AddSun(world_, &scenes_);
+    sun = &AddSun(world_, &scenes_);
+    return cameraObject;
+}
+
+bool GameStart::OpenMainMenu() {
+    if (ownCamera_ || settled_ || scenes_.ScenePath(kMainMenuScene).empty()) return false;
+    ew::GameObject* sun = nullptr;
+    ew::GameObject& cameraObject = AddView(sun);
+    if (!scenes_.LoadSceneAsync(kMainMenuScene)) {
+        world_.DestroyImmediate(cameraObject);
+        world_.DestroyImmediate(*sun);
+        return false;
+    }
+    ownCamera_ = &cameraObject;
+    viewCamera_ = &cameraObject;
+    if (!wakeListener_)
+        wakeListener_ = scenes_.AddBeforeWake([this](const std::string& scene) {
+            // The main menu places the camera itself.
+            if (scene != kMainMenuScene) BeforeLevelWakes();
+        });
+    return true;
+}
+
+bool GameStart::OpenLevel(const std::string& level) {
+    if (level.empty() || ownCamera_ || settled_) return false;
+    ew::GameObject* sunObject = nullptr;
+    ew::GameObject& cameraObject = AddView(sunObject);
+    ew::GameObject& sun = *sunObject;
     GameCanvas* made = canvas();
     int32_t worldNumber = 1, levelNumber = 1;
     if (made) {
@@ -216,7 +242,10 @@ bool GameStart::OpenLevel(const std::string& level) {
         GameManager::ActiveLevel = levelNumber;
     }
     if (!wakeListener_)
-        wakeListener_ = scenes_.AddBeforeWake([this](const std::string&) { BeforeLevelWakes(); });
+        wakeListener_ = scenes_.AddBeforeWake([this](const std::string& scene) {
+            // The main menu places the camera itself.
+            if (scene != kMainMenuScene) BeforeLevelWakes();
+        });
     return true;
 }
 

@@ -59,6 +59,11 @@ public:
     std::string FirstTestLevel() const;
 
     bool OpenLevel(const std::string& level);
+    // The game's first screen: the scene "MainMenu" with the view of the
+    // levels (the main menu puts the camera where it looks into the room).
+    // False when the scene does not exist or does not load (logged).
+    bool OpenMainMenu();
+    static constexpr const char* kMainMenuScene = "MainMenu";
     // Shows an interface prefab (a canvas) over whatever is open, kept
     // across level loads; false (logged) when the prefab does not load.
     bool ShowPanel(const std::string& prefab);
@@ -83,6 +88,8 @@ public:
     static constexpr float kFieldOfView = 25.0f;
 
 private:
+    // The persistent camera and sun of every scene.
+    ew::GameObject& AddView(ew::GameObject*& sun);
     void Settle();
     void SettleLevel();
     void MakeCanvas();

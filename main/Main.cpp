@@ -118,6 +118,10 @@
 namespace {
 
 #ifndef __EMSCRIPTEN__
+// The picture size without --width and --height.
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
+
 struct Options {
     std::string screenshot;
     std::string level;
@@ -135,8 +139,8 @@ struct Options {
     float modelYaw = -35.0f;
     bool demo = false;
     int frames = -1;
-    int width = 1280;
-    int height = 720;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
     bool headless = false;
     bool fullscreen = false;
     bool shadows = true;
@@ -269,7 +273,7 @@ const OptionSpec kOptions[] = {
 void PrintHelp() {
     std::printf(
         "emberwick: a raccoon with a lantern crosses boards of ghost cells.\n"
-        "Usage: emberwick [options]     (no option: a window with the first level)\n\n"
+        "Usage: emberwick [options]     (no option: a window with the main menu)\n\n"
         "In a level: arrows or WASD walk, a mouse click on a cell in line walks there,\n"
         "Q / E turn the camera, Space (or X / Z) changes the lantern, Enter takes or drops\n"
         "a firefly, Escape opens and closes the pause menu (which can also quit).\n\n"
@@ -517,6 +521,8 @@ void StartWebGame(ew::World& world, const std::string& level) {
     if (!level.empty()) {
         if (gStart->OpenLevel(level)) return;
         ew::Log::Error("web: level '", level, "' cannot be opened; showing the first test level");
+    } else if (gStart->OpenMainMenu()) {
+        return;
     }
     const std::string first = gStart->FirstTestLevel();
     if (first.empty() || !gStart->OpenLevel(first)) {
@@ -581,6 +587,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> moreAssets;
     if (!options.moreAssets.empty()) moreAssets.push_back(options.moreAssets);
     GameStart start(world, FindAssetRoot(options), moreAssets);
+    // The settings' shadows (the preference "Shadows"), unless --no-shadows.
+    if (start.canvas() && !GameManager::Shadows) world.System<ew::RenderSystem>().SetShadows(false);
     if (options.musicVolume >= 0.0f && start.canvas()) start.canvas()->SetMusicVolume(options.musicVolume);
 
     if (!options.input.empty()) {
@@ -610,8 +618,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (!options.demo) {
+        // No level asked for: the game's own start, the main menu.
+        const bool menuOpen = options.level.empty() && start.OpenMainMenu();
         const std::string level = options.level.empty() ? start.FirstTestLevel() : options.level;
-        if (!level.empty()) {
+        if (menuOpen) {
+            levelOpen = true;
+        } else if (!level.empty()) {
             levelOpen = start.OpenLevel(level);
             // Played as another place: the level wakes after the first frame, so it sees this.
             if (levelOpen && options.placeWorld >= 0) {
@@ -683,6 +695,16 @@ int main(int argc, char** argv) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
+    // The settings' window: full screen ("FullScreen" 1) and the size chosen
+    // there ("ScreenWidth" x "ScreenHeight"), unless the command line says.
+    if (prefs) {
+        windowOptions.fullscreen = windowOptions.fullscreen || prefs->GetInt("FullScreen", 0) == 1;
+        if (options.width == kDefaultWidth && options.height == kDefaultHeight) {
+            windowOptions.width = std::clamp(prefs->GetInt("ScreenWidth", options.width), 320, 16384);
+            windowOptions.height = std::clamp(prefs->GetInt("ScreenHeight", options.height), 240, 16384);
+        }
+    }
+    GameManager::FullScreen = windowOptions.fullscreen;
     // "LowPower" 1 in the player's settings holds 30 frames a second on
     // devices that tire at the display's rate.
     windowOptions.lowPower = options.lowPower || (prefs && prefs->GetInt("LowPower", 0) != 0);

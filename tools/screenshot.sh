@@ -35,6 +35,10 @@
 # in English and German, on the desktop and on a phone (--touch: with its
 # on-screen buttons). Every other shot with a replay runs with
 # --no-training: those replays were recorded without the training cards.
+# The menus' shots show the main menu with no saved game, the settings
+# (tools/screenshot-settings.replay), the gallery's second book
+# (tools/screenshot-gallery.replay) and the credits climbing
+# (tools/screenshot-credits.replay), in English, German and Japanese.
 # The level shots play assets/levels/test-trap.level with the replay
 # tools/screenshot-trap.replay: the raccoon on stone beside the faded trap
 # cell under its red lantern, the same after the lantern turned blue (the
@@ -158,6 +162,25 @@ for shot in "${hud[@]}"; do
             if [ "$size" = 780x1688 ]; then touch="--touch"; fi
             # shellcheck disable=SC2086
             env -u LC_ALL LC_MESSAGES="$language.UTF-8" LANG="$language.UTF-8" "$game" --headless --width "${size%x*}" --height "${size#*x}" $args $touch \
+                --screenshot "$file"
+            echo "wrote $file"
+        done
+    done
+done
+menus=(
+    "menu|--frames 60"
+    "menu-settings|--input $root/tools/screenshot-settings.replay --frames 70"
+    "menu-gallery|--input $root/tools/screenshot-gallery.replay --frames 100"
+    "menu-credits|--input $root/tools/screenshot-credits.replay --frames 400"
+)
+for shot in "${menus[@]}"; do
+    name="${shot%%|*}"
+    args="${shot#*|}"
+    for language in en_US de_DE ja_JP; do
+        for size in 1280x720 780x1688; do
+            file="$out/$name-${language%_*}-$size.png"
+            # shellcheck disable=SC2086
+            env -u LC_ALL LC_MESSAGES="$language.UTF-8" LANG="$language.UTF-8" "$game" --headless --width "${size%x*}" --height "${size#*x}" $args \
                 --screenshot "$file"
             echo "wrote $file"
         done

@@ -74,20 +74,20 @@ TEST(EmberwickOptions, AScreenshotMakesTheFoldersItGoesIn) {
 }
 
 TEST(EmberwickOptions, ThePauseMenusQuitEndsTheGame) {
-    // Escape opens the menu over the first level; down three times from
-    // Resume (restart, world map) to Quit; Enter.
+    // Escape opens the menu over the first level; down four times from
+    // Resume (restart, world map, settings) to Quit; Enter.
     const fs::path script = fs::temp_directory_path() / ("ew-quit-" + std::to_string(::getpid()) + ".replay");
     {
         std::ofstream out(script);
         out << "60 key down Escape\n62 key up Escape\n";
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             out << 80 + 10 * i << " key down Down\n" << 82 + 10 * i << " key up Down\n";
-        out << "110 key down Return\n112 key up Return\n";
+        out << "120 key down Return\n122 key up Return\n";
     }
-    const Outcome run = Emberwick("--headless --width 64 --height 36 --frames 600 --no-training --input '" +
+    const Outcome run = Emberwick("--headless --width 64 --height 36 --frames 600 --no-training --level test-ghost-bridge --input '" +
                                   script.string() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("ran 111 frames"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ran 121 frames"), std::string::npos) << run.output;
     fs::remove(script);
 }
 

@@ -4,7 +4,8 @@
 // ?no-training: no training card pauses the levels it taps) and checks that
 //   - the page loads and draws the board (the picture is not one colour),
 //     with the canvas at CSS size x devicePixelRatio, and ?dpr=1 caps it;
-//   - the first test level opens with the hero; on ?level=test-ghost-bridge
+//   - the page opens on the main menu, a tap on its new game button starts
+//     the game in the hub; on ?level=test-ghost-bridge
 //     a tap on the cell in line with the raccoon walks it there, and a pinch
 //     either way changes the field of view, which springs back into the
 //     game's range (30.1..69.9) once the fingers are up;
@@ -188,7 +189,26 @@ async function main() {
     }
     const shown = await colours(page, path.join(shots, 'phone.png'));
     check(shown >= 8, 'the picture shows the board, not one colour', `${shown} colours`);
-    check(!!(await heroCell(page)), 'the first test level opens with the hero', String(await heroCell(page)));
+    // The game's own start: the main menu over its room; a tap on its new
+    // game button starts the game in the hub.
+    const flowOf = (p) => p.evaluate(() => Module.ccall('ew_web_query', 'string', ['string'], ['flow']));
+    const menuFlow = await poll(() => flowOf(page), (f) => / MainMenu /.test(f || ''), 10000);
+    check(/ MainMenu /.test(menuFlow || ''), 'the page opens on the main menu', String(menuFlow));
+    const newGame = await poll(() => page.evaluate(() => {
+      const entry = Module.ccall('ew_web_query', 'string', ['string'], ['buttons']).split(';')
+        .map((b) => b.split(' ')).find((b) => b[0] === 'NewGame');
+      if (!entry) return null;
+      const [x0, y0, x1, y1] = entry.slice(1).map(Number);
+      const scale = canvas.width / canvas.clientWidth;
+      return { x: (x0 + x1) / 2 / scale, y: (canvas.height - (y0 + y1) / 2) / scale };
+    }), (b) => !!b, 10000);
+    check(!!newGame, 'the main menu shows its new game button');
+    await colours(page, path.join(shots, 'phone-main-menu.png'));
+    if (newGame) await page.touchscreen.tap(newGame.x, newGame.y);
+    const cell = await poll(() => heroCell(page), (c) => !!c, 15000);
+    check(!!cell, 'a tap on new game starts the game with the hero', String(cell));
+    const started = await poll(() => flowOf(page), (f) => / 0-\d+ AllWorlds /.test(f || ''), 10000);
+    check(/ 0-\d+ AllWorlds /.test(started || ''), 'in the hub', String(started));
 
     // --- Sound: the context waits for the first tap, then plays the level's
     // music. Nothing here asks the page anything before the tap: a call from
@@ -412,7 +432,7 @@ async function main() {
     await fullPage.goto(`${base}?level=NoSuchLevel`);
     await waitFrames(fullPage, 3);
     check(!!(await fullLog.waitFor(/NoSuchLevel/)), 'an unknown ?level is reported');
-    check(!!(await heroCell(fullPage)), 'and the first test level opens instead', String(await heroCell(fullPage)));
+    check(!!(await poll(() => heroCell(fullPage), (c) => !!c)), 'and the first test level opens instead', String(await heroCell(fullPage)));
     await fullPage.evaluate(() => Module.ccall('ew_web_set_pref_int', null, ['string', 'number'], ['Music', 7]));
     check(!!(await fullLog.waitFor(/could not save preferences to localStorage.*quota exceeded/)), 'a refused setItem is logged');
     const kept = await fullPage.evaluate(() => Module.ccall('ew_web_get_pref_int', 'number', ['string', 'number'], ['Music', -1]));

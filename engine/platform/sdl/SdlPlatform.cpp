@@ -150,6 +150,34 @@ PictureSize SdlPlatform::WindowSizeFor(const Options& options) {
     return size;
 }
 
+namespace {
+
+// The window the settings change (one window per process).
+SDL_Window* gSettingsWindow = nullptr;
+
+bool OpenUrlInBrowser(const char* url) {
+    // SDL hands the address to the desktop's opener as one argument; no
+    // shell sees it.
+    if (SDL_OpenURL(url) == 0) return true;
+    Log::Warning("SDL: cannot open ", url, ": ", SDL_GetError());
+    SDL_ClearError();
+    return false;
+}
+
+bool SetWindowFullScreen(bool on) {
+    return gSettingsWindow &&
+           SDL_SetWindowFullscreen(gSettingsWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SetWindowSizeTo(int width, int height) {
+    if (!gSettingsWindow) return false;
+    SDL_SetWindowSize(gSettingsWindow, width, height);
+    SDL_SetWindowPosition(gSettingsWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return true;
+}
+
+}  // namespace
+
 bool SdlPlatform::Open(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         Log::Error("SDL: cannot start video: ", SDL_GetError());
@@ -187,6 +215,9 @@ bool SdlPlatform::Open(const Options& options) {
     window_ = window;
     context_ = context;
     options_ = options;
+    gSettingsWindow = window;
+    Application::SetUrlOpener(&OpenUrlInBrowser);
+    Application::SetWindowControl({&SetWindowFullScreen, &SetWindowSizeTo});
     // Not every driver can sync to the display (Xvfb cannot): a timer at the
     // display's rate paces the frames there.
     vsyncWorks_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
@@ -212,6 +243,8 @@ void SdlPlatform::Close() {
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (context_ || window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     context_ = window_ = nullptr;
+    gSettingsWindow = nullptr;
+    Application::SetWindowControl({});
 }
 
 void SdlPlatform::Attach(World& world) {

@@ -28,6 +28,20 @@ namespace ew {
 
 namespace {
 
+// A link of the menu opens in a new tab, cut off from the game's page.
+// (window.open with "noopener" returns null even when the tab opens, so its
+// answer says nothing.)
+// clang-format off
+EM_JS(void, ew_open_url_in_tab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+// clang-format on
+
+bool OpenUrlInTab(const char* url) {
+    ew_open_url_in_tab(url);
+    return true;
+}
+
 // The build preloads the repository's assets folder here (cmake/Web.cmake).
 constexpr const char* kAssetRoot = "/assets";
 
@@ -71,6 +85,7 @@ void AfterWebFrame(World& world, long long framesDone) {
 WebGameState& Start(const WebPageOptions& options) {
     // A page cannot end itself: the game leaves its Quit buttons out.
     Application::SetCanQuit(false);
+    Application::SetUrlOpener(&OpenUrlInTab);
     auto* game = new WebGameState();
     gGame = game;
     SetPrefs(&game->prefs);
