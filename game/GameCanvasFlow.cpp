@@ -101,6 +101,8 @@ void GameCanvas::StartFlow() {
     if (GameManager::GameState == States::PrologVideo) GameManager::GameState = States::MainMenu;
     const ew::AudioSource* background = GameSoundBackground.get();
     if (!(background && background->isPlaying())) PlayMenuTrack();
+    // Over the menu's own scene the menu shows (it stays away from a level).
+    ShowMainMenu();
 }
 
 // Every scene starts the same whichever way it was reached: from a menu, a

@@ -84,8 +84,9 @@ TEST(EmberwickOptions, ThePauseMenusQuitEndsTheGame) {
             out << 80 + 10 * i << " key down Down\n" << 82 + 10 * i << " key up Down\n";
         out << "120 key down Return\n122 key up Return\n";
     }
-    const Outcome run = Emberwick("--headless --width 64 --height 36 --frames 600 --no-training --level test-ghost-bridge --input '" +
-                                  script.string() + "'");
+    const Outcome run = Emberwick(
+        "--headless --width 64 --height 36 --frames 600 --no-training --level test-ghost-bridge --input '" +
+        script.string() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("ran 121 frames"), std::string::npos) << run.output;
     fs::remove(script);
