@@ -158,7 +158,7 @@ TEST(TrainingContent, EveryLevelCardTextHasItsPictureAndEveryPictureItsText) {
         const auto picture = ew::Texture::LoadPng(path, error);
         EXPECT_TRUE(picture) << key << ": " << error;
     }
-    EXPECT_EQ(cards, 18);
+    EXPECT_EQ(cards, 19);
     for (const auto& entry : std::filesystem::directory_iterator(EW_SOURCE_DIR "/assets/ui/training")) {
         const std::string stem = entry.path().stem().string();
         if (stem.rfind("training-", 0) == 0) {
