@@ -16,6 +16,7 @@
 #include "engine/core/Waits.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/Touch.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -196,9 +197,12 @@ bool GameCanvas::CancelPressed(bool withGamepadB) const {
 }
 
 void GameCanvas::HandleFilmInput() {
-    // Two presses skip a film; the first only arms the skip, and stays armed
-    // until the next film.
-    const bool pressed = CancelPressed(true) || ew::Input::GetMouseButtonDown(0);
+    // Two presses skip a film (a key, the pad's B, a click or a tap); the
+    // first only arms the skip, and stays armed until the next film.
+    bool touched = false;
+    for (const ew::Touch& touch : ew::Input::Touches())
+        touched = touched || touch.phase == ew::TouchPhase::Began;
+    const bool pressed = CancelPressed(true) || ew::Input::GetMouseButtonDown(0) || touched;
     if (!pressed) {
         ShowSkipHint();
         return;

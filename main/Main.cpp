@@ -38,6 +38,7 @@
 //                                     music); 0-0 is the hub, e.g. --level test-dialog-hub --place 0-0
 //   --touch                           as on a phone: the display's on-screen buttons from the start
 //   --no-training                     no training cards (replays recorded without them)
+//   --no-film                         no option: the main menu at once, without the opening film
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -133,6 +134,7 @@ struct Options {
     float musicVolume = -1.0f;  // below 0: the setting as it is
     std::string panel;
     std::string film;
+    bool noFilm = false;  // no option: start on the main menu, without the opening film
     float filmAt = 0.0f;
     std::string language;
     int placeWorld = -1, placeLevel = -1;  // below 0: the place the level's name gives
@@ -160,7 +162,8 @@ constexpr const char* kUsage =
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
     "                 [--film NAME [--film-at SECONDS]] [--language CODE]\n"
     "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n"
-    "                 [--place W-L] [--touch] [--no-training] [--help]   (emberwick --help says what each "
+    "                 [--place W-L] [--touch] [--no-training] [--no-film] [--help]   (emberwick --help says "
+    "what each "
     "option does)\n";
 
 // The most frames a run may be asked for: 46 hours at 60 frames a second.
@@ -265,6 +268,8 @@ const OptionSpec kOptions[] = {
      [](Options& o, const char* v) { return PlaceOption(v, o); }},
     {"--touch", nullptr, "play as on a phone: the level display's on-screen buttons from the start",
      [](Options& o, const char*) { return o.touch = true, std::string(); }},
+    {"--no-film", nullptr, "start on the main menu without the opening film",
+     [](Options& o, const char*) { return o.noFilm = true, std::string(); }},
     {"--no-training", nullptr, "no training cards at a level's start (for replays recorded without them)",
      [](Options& o, const char*) { return o.noTraining = true, std::string(); }},
     {"--help", nullptr, "this list", [](Options& o, const char*) { return o.help = true, std::string(); }},
@@ -522,6 +527,9 @@ void StartWebGame(ew::World& world, const std::string& level) {
         if (gStart->OpenLevel(level)) return;
         ew::Log::Error("web: level '", level, "' cannot be opened; showing the first test level");
     } else if (gStart->OpenMainMenu()) {
+        // The game's own start: the opening film, then the main menu
+        // (?no-film: the menu at once, for tests).
+        if (!page.Has("no-film") && gStart->canvas()) gStart->canvas()->PlayProlog();
         return;
     }
     const std::string first = gStart->FirstTestLevel();
@@ -623,6 +631,8 @@ int main(int argc, char** argv) {
         const std::string level = options.level.empty() ? start.FirstTestLevel() : options.level;
         if (menuOpen) {
             levelOpen = true;
+            // The game's own start: the opening film, then the main menu.
+            if (GameCanvas* canvas = start.canvas(); canvas && !options.noFilm) canvas->PlayProlog();
         } else if (!level.empty()) {
             levelOpen = start.OpenLevel(level);
             // Played as another place: the level wakes after the first frame, so it sees this.

@@ -168,10 +168,11 @@ for shot in "${hud[@]}"; do
     done
 done
 menus=(
-    "menu|--frames 60"
-    "menu-settings|--input $root/tools/screenshot-settings.replay --frames 70"
-    "menu-gallery|--input $root/tools/screenshot-gallery.replay --frames 100"
-    "menu-credits|--input $root/tools/screenshot-credits.replay --frames 400"
+    "start-film|--frames 240"
+    "menu|--no-film --frames 60"
+    "menu-settings|--no-film --input $root/tools/screenshot-settings.replay --frames 70"
+    "menu-gallery|--no-film --input $root/tools/screenshot-gallery.replay --frames 100"
+    "menu-credits|--no-film --input $root/tools/screenshot-credits.replay --frames 400"
 )
 for shot in "${menus[@]}"; do
     name="${shot%%|*}"
