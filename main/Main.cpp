@@ -527,9 +527,8 @@ void StartWebGame(ew::World& world, const std::string& level) {
         if (gStart->OpenLevel(level)) return;
         ew::Log::Error("web: level '", level, "' cannot be opened; showing the first test level");
     } else if (gStart->OpenMainMenu()) {
-        // The game's own start: the opening film, then the main menu
-        // (?no-film: the menu at once, for tests).
-        if (!page.Has("no-film") && gStart->canvas()) gStart->canvas()->PlayProlog();
+        // The page opens on the main menu: the opening film does not play
+        // at the page's start yet (it falls through to the menu there).
         return;
     }
     const std::string first = gStart->FirstTestLevel();

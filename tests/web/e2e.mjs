@@ -4,8 +4,7 @@
 // ?no-training: no training card pauses the levels it taps) and checks that
 //   - the page loads and draws the board (the picture is not one colour),
 //     with the canvas at CSS size x devicePixelRatio, and ?dpr=1 caps it;
-//   - the page opens on the opening film, two taps skip it to the main menu,
-//     a tap on its new game button starts
+//   - the page opens on the main menu, a tap on its new game button starts
 //     the game in the hub; on ?level=test-ghost-bridge
 //     a tap on the cell in line with the raccoon walks it there, and a pinch
 //     either way changes the field of view, which springs back into the
@@ -190,17 +189,9 @@ async function main() {
     }
     const shown = await colours(page, path.join(shots, 'phone.png'));
     check(shown >= 8, 'the picture shows the board, not one colour', `${shown} colours`);
-    // The game's own start: the opening film, which a pair of taps skips
-    // (one tap only arms the skip), then the main menu over its room; a tap
-    // on its new game button starts the game in the hub.
+    // The game's own start: the main menu over its room; a tap on its new
+    // game button starts the game in the hub.
     const flowOf = (p) => p.evaluate(() => Module.ccall('ew_web_query', 'string', ['string'], ['flow']));
-    const filmFlow = await poll(() => flowOf(page), (f) => / PrologVideo /.test(f || ''), 10000);
-    check(/ PrologVideo /.test(filmFlow || ''), 'the page opens on the opening film', String(filmFlow));
-    await page.touchscreen.tap(195, 420);
-    await waitFrames(page, 10);
-    const armed = await flowOf(page);
-    check(/ PrologVideo /.test(armed || ''), 'one tap does not skip the film', String(armed));
-    await page.touchscreen.tap(195, 420);
     const menuFlow = await poll(() => flowOf(page), (f) => / MainMenu /.test(f || ''), 10000);
     check(/ MainMenu /.test(menuFlow || ''), 'the page opens on the main menu', String(menuFlow));
     const newGame = await poll(() => page.evaluate(() => {
