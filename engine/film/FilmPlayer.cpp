@@ -156,29 +156,29 @@ void FilmPlayer::BuildLook(GameObject& root) {
         sun.intensity = look.sunIntensity;
         sun.shadows = look.sunShadows;
     }
-    for (const FilmLight& spec : film_.lights) {
-        GameObject& object = w.CreateObject(spec.name, &root.transform());
-        object.transform().SetLocalPosition(spec.position);
+    for (const FilmLight& lamp : film_.lights) {
+        GameObject& object = w.CreateObject(lamp.name, &root.transform());
+        object.transform().SetLocalPosition(lamp.position);
         Light& light = object.AddComponent<Light>();
         light.type = LightType::Point;
-        light.color = spec.color;
-        light.intensity = spec.intensity;
-        light.range = spec.range;
-        lamps_.push_back({&light, spec.intensity, spec.flicker});
+        light.color = lamp.color;
+        light.intensity = lamp.intensity;
+        light.range = lamp.range;
+        lamps_.push_back({&light, lamp.intensity, lamp.flicker});
     }
-    for (const FilmDust& spec : film_.dust) {
+    for (const FilmDust& cloud : film_.dust) {
         GameObject& object = w.CreateObject("Dust", &root.transform());
-        object.transform().SetLocalPosition(spec.position);
+        object.transform().SetLocalPosition(cloud.position);
         ParticleSystem& dust = object.AddComponent<ParticleSystem>();
-        dust.startColor = spec.color;
+        dust.startColor = cloud.color;
         dust.startSize = 0.035f;
         dust.startSpeed = 0.06f;
         dust.startLifetime = 6.0f;
-        dust.emissionRate = spec.rate;
-        dust.shapeRadius = spec.radius;
+        dust.emissionRate = cloud.rate;
+        dust.shapeRadius = cloud.radius;
         dust.gravity = -0.004f;
         dust.maxParticles = 200;
-        dust.seed = static_cast<std::uint32_t>(spec.line);
+        dust.seed = static_cast<std::uint32_t>(cloud.line);
         // Motes already in the air when the film begins.
         for (int i = 0; i < 60; ++i)
             dust.Simulate(0.1f);
@@ -212,14 +212,14 @@ bool FilmPlayer::BuildActors(GameObject& root) {
             if (std::find(cast.parts.begin(), cast.parts.end(), e.name) == cast.parts.end())
                 cast.parts.push_back(e.name);
         }
-        for (const FilmActorLight& spec : actor.lights) {
+        for (const FilmActorLight& lamp : actor.lights) {
             GameObject& lightObject = w.CreateObject("Glow", &object.transform());
-            lightObject.transform().SetLocalPosition(spec.offset);
+            lightObject.transform().SetLocalPosition(lamp.offset);
             Light& light = lightObject.AddComponent<Light>();
             light.type = LightType::Point;
-            light.color = spec.color;
-            light.intensity = spec.intensity;
-            light.range = spec.range;
+            light.color = lamp.color;
+            light.intensity = lamp.intensity;
+            light.range = lamp.range;
             cast.lights.push_back(&light);
         }
         cast_.push_back(std::move(cast));
