@@ -86,6 +86,9 @@ public:
 
     // The level view's field of view (the hero's camera).
     static constexpr float kFieldOfView = 25.0f;
+    // How much wider than a 16:9 window a phone held upright sees around the
+    // raccoon (the camera is pulled back to it).
+    static constexpr float kPortraitWidthScale = 1.25f;
 
 private:
     // The persistent camera and sun of every scene.
@@ -94,6 +97,7 @@ private:
     void SettleLevel();
     void MakeCanvas();
     static void PlaceCamera(ew::GameObject& cameraObject);
+    static void AddFraming(ew::GameObject& cameraObject);
     void BeforeLevelWakes();
 
     ew::World& world_;
