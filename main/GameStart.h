@@ -10,8 +10,9 @@
 // the level; once the first frame is through and the level has woken,
 // AfterFrame settles it: the level's own camera, when it has one, replaces
 // ours; the keyboard stand-in is added when the level has none; the game
-// camera gets the touch gestures (TouchController) and the tall-screen
-// framing (PortraitFraming, capped where the pinch springs back to).
+// camera gets the touch gestures (TouchController); the tall-screen framing
+// (PortraitFraming, capped where the pinch springs back to, pulled back by
+// the hero) comes with the view.
 //
 //   GameStart start(world, "assets");            // world has its SceneManager
 //   GameStart start(world, "assets", {"stand-ins"});   // more asset roots, searched last

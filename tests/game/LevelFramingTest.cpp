@@ -2,10 +2,11 @@
 // 390 x 844 phone held upright (with its notch, home bar and on-screen
 // buttons): the game as it starts (GameStart, its camera and framing, the
 // real level display), each level's recorded solution played through the
-// real loop. At the start the cells within two of the raccoon, and all the
-// way to the finish the raccoon and the cells beside it, must be in the
-// picture and clear of the display's plaques and buttons. A level that fails
-// names the screen, the moment and the cells.
+// real loop. At the start the cells within three of the raccoon (centre to
+// centre), and all the way to the finish the raccoon and the cells beside
+// it, must be in the picture and clear of the display's plaques and buttons;
+// and the phone must show at the start every cell the desktop window shows.
+// A level that fails names the screen, the moment and the cells.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -211,7 +212,7 @@ Watched Watch(const std::string& level, const Screen& screen, std::int64_t playB
     framing.ReadCovers();
     const ew::Vector3 start = g.HeroCell();
     const std::string atStart =
-        framing.HiddenCells(static_cast<int>(start.x), static_cast<int>(start.z), 2.9f);
+        framing.HiddenCells(static_cast<int>(start.x), static_cast<int>(start.z), 3.0f);
     if (!atStart.empty()) faults << where("at its start") << atStart << "\n";
     w.seenAtStart = framing.SeenCells();
 
