@@ -292,6 +292,36 @@ TEST(LevelFramingView, ATallScreenPullsTheEyeBackAlongTheRulesOwnView) {
     }
 }
 
+// A phone's next level (or a restart) starts framed as the first: the view
+// put back for the new level is widened and pulled back again, not left at
+// the desktop's angle.
+TEST(LevelFramingView, TheNextLevelOnAPhoneIsFramedAsTheFirst) {
+    FlowGame g(FlowGame::Wired);
+    ASSERT_NE(g.canvas, nullptr);
+    g.canvas->TrainingPanelMob.clear();
+    ew::Input::Push(ew::InputEvent::WindowSize(390, 844));
+    ASSERT_TRUE(g.Open("Level-1-1"));
+    ASSERT_TRUE(g.UntilState(States::Game, 600));
+    g.Step(2);
+    const ew::Camera* camera = g.start->gameCamera();
+    ASSERT_NE(camera, nullptr);
+    const float fov = camera->fieldOfView, back = camera->pullBack;
+    EXPECT_GT(back, 1.0f);
+    // The next level, as the level-end panel opens it; then a restart.
+    ASSERT_TRUE(g.canvas->StartLevel(1, 2));
+    g.Step(2);
+    ASSERT_TRUE(g.UntilState(States::Game, 600));
+    g.Step(2);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
+    EXPECT_FLOAT_EQ(camera->pullBack, back);
+    g.canvas->RestartLevel();
+    g.Step(2);
+    ASSERT_TRUE(g.UntilState(States::Game, 600));
+    g.Step(2);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
+    EXPECT_FLOAT_EQ(camera->pullBack, back);
+}
+
 TEST_P(LevelFraming, TheRaccoonAndTheCellsAroundItStayInThePicture) {
     const std::string level = "Level-1-" + std::to_string(GetParam());
     const std::int64_t begins = PlayBeginsAlone(level);
