@@ -338,7 +338,15 @@ TEST_P(LevelFraming, TheRaccoonAndTheCellsAroundItStayInThePicture) {
     EXPECT_FALSE(desktop.seenAtStart.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(WorldOne, LevelFraming, testing::Range(1, 21),
+// The sweep is geometry through the real loop: the player's build checks all
+// twenty levels; the sanitizer build, many times slower, one level in five.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kEveryNthLevel = 5;
+#else
+constexpr int kEveryNthLevel = 1;
+#endif
+
+INSTANTIATE_TEST_SUITE_P(WorldOne, LevelFraming, testing::Range(1, 21, kEveryNthLevel),
                          [](const testing::TestParamInfo<int>& p) {
                              return "Level_1_" + std::to_string(p.param);
                          });
