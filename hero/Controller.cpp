@@ -29,6 +29,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PortraitFraming.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/CanvasCalls.h"
@@ -116,6 +117,7 @@ void Controller::Start() {
     CellEnabled();
 
     if (ew::GameObject* cam = world()->FindWithTag(Tags::MainCamera)) _camera = cam->transform();
+    FrameTallScreens(true);
 
     if (GameManager::ActiveWorld <= 0 && CanvasCalls::Present()) {
         // The hub: its start routine places and moves the hero.
@@ -126,6 +128,18 @@ void Controller::Start() {
         TurnRaccoon(-1, 0);
     }
     StartRoutine(CheckGround());
+}
+
+void Controller::OnDestroy() {
+    // The camera outlives the level: the main menu frames its own room.
+    FrameTallScreens(false);
+}
+
+void Controller::FrameTallScreens(bool on) {
+    ew::Transform* camera = _camera.get();
+    ew::PortraitFraming* framing =
+        camera ? camera->gameObject().GetComponent<ew::PortraitFraming>() : nullptr;
+    if (framing) framing->focusDistance = on ? HeroMoveRules::CamFocusDistance() : 0.0f;
 }
 
 // --- Per physics step: the move decision ---

@@ -40,6 +40,10 @@
 // renderers (the parts that dissolve in a teleport; none given: every mesh
 // of the hero), TeleportMaterial (the dissolving shader, "Dissolve"),
 // NormalMaterial (the shader they get back; empty: each its own).
+// On a screen taller than a desktop window the camera's framing
+// (PortraitFraming on the camera) pulls the view back along its line of
+// sight while this hero lives, so the cells beside the raccoon stay in the
+// narrow picture; the camera's offsets and turns stay the ones below.
 // Missing parts are skipped: without a camera nothing follows and taps do
 // nothing; without an animator the parameters are only remembered, and a
 // lantern or orb action then waits for events that only its clips send
@@ -99,6 +103,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
     void Update() override;
     void OnTriggerEnter(ew::Collider& other) override;
@@ -208,6 +213,8 @@ private:
     bool TapMove(int32_t& hSign, int32_t& vSign);
     void HubFrame(States state);
     void CamFollow();
+    // Asks the camera's tall-screen framing to frame the raccoon (or to stop).
+    void FrameTallScreens(bool on);
     void FallingHelp();
     void CamTurnRequest();
     void LanternRequests();

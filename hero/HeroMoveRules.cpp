@@ -128,6 +128,11 @@ CamPlacement HeroMoveRules::CamFinal(CamState cam) {
     return {60.255f, {-7.0f, 4.3f, -4.0f}};
 }
 
+float HeroMoveRules::CamFocusDistance() {
+    const ew::Vector3 offset = CamFinal(CamState::Forward).offset;
+    return glm::length(offset - ew::Vector3(0.0f, CamAimHeight, 0.0f));
+}
+
 const std::array<int32_t, 6>& HeroMoveRules::StepSounds(AllSteps steps) {
     switch (steps) {
         case AllSteps::Wood:

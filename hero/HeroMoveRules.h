@@ -44,6 +44,9 @@ public:
     static constexpr float CamPitchDegrees = 25.0f;
     // Height above the hero's position the orbiting camera aims at.
     static constexpr float CamAimHeight = 0.5405f;
+    // How far the settled camera is from the point it aims at (the same for
+    // every facing): where a tall screen frames the raccoon from.
+    static float CamFocusDistance();
 
     // Round to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
     static int32_t RoundHalfEven(float value);

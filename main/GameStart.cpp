@@ -14,10 +14,10 @@
 #include "engine/film/FilmPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConfig.h"
-#include "engine/platform/web/PortraitFraming.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/PortraitFraming.h"
 #include "engine/scene/SceneManager.h"
 #include "game/FilmLink.h"
 #include "game/GameCanvas.h"
@@ -167,6 +167,9 @@ void GameStart::PlaceCamera(ew::GameObject& cameraObject) {
     cameraObject.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
     cameraObject.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
     if (auto* camera = cameraObject.GetComponent<ew::Camera>()) camera->fieldOfView = kFieldOfView;
+    // A new level starts unpinched, framed again for the screen's shape.
+    if (auto* framing = cameraObject.GetComponent<ew::PortraitFraming>())
+        framing->SetWideFieldOfView(kFieldOfView);
 }
 
 void GameStart::BeforeLevelWakes() {
@@ -185,6 +188,7 @@ ew::GameObject& GameStart::AddView(ew::GameObject*& sun) {
     auto& camera = cameraObject.AddComponent<ew::Camera>();
     DressCamera(camera);
     PlaceCamera(cameraObject);
+    AddFraming(cameraObject);
     scenes_.DontDestroyOnLoad(cameraObject);
     sun = &AddSun(world_, &scenes_);
     return cameraObject;
@@ -293,12 +297,16 @@ void GameStart::Settle() {
     ew::GameObject* cameraObject = world_.FindWithTag(Tags::MainCamera);
     if (!cameraObject || !cameraObject->GetComponent<ew::Camera>()) return;
     if (!cameraObject->GetComponent<TouchController>()) cameraObject->AddComponent<TouchController>();
-    if (!cameraObject->GetComponent<ew::PortraitFraming>()) {
-        // A tall screen widens the view no further than the pinch's
-        // spring-back allows, so letting go of a pinch never crops the board.
-        auto& framing = cameraObject->AddComponent<ew::PortraitFraming>();
-        framing.maxFieldOfView = TouchController::ZOOM_MAX;
-    }
+    if (!cameraObject->GetComponent<ew::PortraitFraming>()) AddFraming(*cameraObject);
+}
+
+void GameStart::AddFraming(ew::GameObject& cameraObject) {
+    // A tall screen widens the view no further than the pinch's spring-back
+    // allows, so letting go of a pinch never crops the board; the hero pulls
+    // the view back from there (Controller).
+    auto& framing = cameraObject.AddComponent<ew::PortraitFraming>();
+    framing.maxFieldOfView = TouchController::ZOOM_MAX;
+    framing.widthScale = kPortraitWidthScale;
 }
 
 ew::Camera* GameStart::gameCamera() const {

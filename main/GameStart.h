@@ -10,8 +10,9 @@
 // the level; once the first frame is through and the level has woken,
 // AfterFrame settles it: the level's own camera, when it has one, replaces
 // ours; the keyboard stand-in is added when the level has none; the game
-// camera gets the touch gestures (TouchController) and the tall-screen
-// framing (PortraitFraming, capped where the pinch springs back to).
+// camera gets the touch gestures (TouchController); the tall-screen framing
+// (PortraitFraming, capped where the pinch springs back to, pulled back by
+// the hero) comes with the view.
 //
 //   GameStart start(world, "assets");            // world has its SceneManager
 //   GameStart start(world, "assets", {"stand-ins"});   // more asset roots, searched last
@@ -86,6 +87,9 @@ public:
 
     // The level view's field of view (the hero's camera).
     static constexpr float kFieldOfView = 25.0f;
+    // How much wider than a 16:9 window a phone held upright sees around the
+    // raccoon (the camera is pulled back to it).
+    static constexpr float kPortraitWidthScale = 1.25f;
 
 private:
     // The persistent camera and sun of every scene.
@@ -94,6 +98,7 @@ private:
     void SettleLevel();
     void MakeCanvas();
     static void PlaceCamera(ew::GameObject& cameraObject);
+    static void AddFraming(ew::GameObject& cameraObject);
     void BeforeLevelWakes();
 
     ew::World& world_;

@@ -25,11 +25,17 @@ float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
+Vector3 Camera::eyePosition() const {
+    const Vector3 at = transform().position();
+    if (!(pullBack != 0.0f) || !std::isfinite(pullBack)) return at;
+    return at - transform().rotation() * Vector3(0.0f, 0.0f, pullBack);
+}
+
 Matrix4 Camera::worldToCameraMatrix() const {
     // The game's frame has +z forward; GL's camera space looks down -z, so the
     // view mirrors z (and the GL backend winds front faces clockwise).
     const Matrix4 pose =
-        glm::translate(Matrix4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+        glm::translate(Matrix4(1.0f), eyePosition()) * glm::mat4_cast(transform().rotation());
     return glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
 }
 
@@ -57,16 +63,16 @@ Ray Camera::ScreenPointToRay(const Vector3& screenPixel) const {
     const Vector3 local = ViewDirection(*this, screenPixel);
     const Quaternion rotation = transform().rotation();
     // The ray starts on the near plane, as the game's taps expect.
-    return Ray(transform().position() + rotation * (local * nearClipPlane), rotation * local);
+    return Ray(eyePosition() + rotation * (local * nearClipPlane), rotation * local);
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPixel) const {
     const Vector3 local = ViewDirection(*this, screenPixel) * screenPixel.z;
-    return transform().position() + transform().rotation() * local;
+    return eyePosition() + transform().rotation() * local;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    const Vector3 local = glm::inverse(transform().rotation()) * (world - transform().position());
+    const Vector3 local = glm::inverse(transform().rotation()) * (world - eyePosition());
     const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)) * 0.5f);
     const float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
     if (std::abs(local.z) < 1e-6f * std::max(1.0f, glm::length(local)))
@@ -99,6 +105,7 @@ void Camera::DescribeFields(FieldTable& fields) {
     fields.Add("FieldOfView", fieldOfView);
     fields.Add("NearClipPlane", nearClipPlane);
     fields.Add("FarClipPlane", farClipPlane);
+    fields.Add("PullBack", pullBack);
     fields.Add("ClearFlags", clearFlags,
                {{"Sky", CameraClear::Sky},
                 {"SolidColor", CameraClear::SolidColor},

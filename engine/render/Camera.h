@@ -12,6 +12,11 @@
 //   ew::Camera* cam = ew::Camera::main();   // enabled camera tagged "MainCamera"
 //   ew::Ray ray = cam->ScreenPointToRay(ew::Vector3(touch.position, 0.0f));
 //
+// The eye may sit a little behind the object (pullBack, along the view): a
+// tall screen frames the same scene from further back while whatever moves
+// the camera's object keeps its own placements (see PortraitFraming). Every
+// view the camera gives (drawing, rays, screen points) starts at eyePosition().
+//
 // A camera on a degenerate view (size 0) behaves as a 1 x 1 view; points on
 // the camera plane (z = 0) map to the screen centre instead of dividing by 0.
 
@@ -38,6 +43,8 @@ public:
     float farClipPlane = 1000.0f;
     // 0 takes the aspect from the view's size.
     float aspectOverride = 0.0f;
+    // How far behind its object the eye sits, along the view (0: at it).
+    float pullBack = 0.0f;
     CameraClear clearFlags = CameraClear::Sky;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     Color skyTopColor{0.36f, 0.55f, 0.82f, 1.0f};
@@ -54,6 +61,8 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    // Where the view starts: the object's position, pulled back along the view.
+    Vector3 eyePosition() const;
 
     // World to camera space (looking down -z, as GL expects) and the projection.
     Matrix4 worldToCameraMatrix() const;

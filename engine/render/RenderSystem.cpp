@@ -619,7 +619,7 @@ void RenderSystem::BuildFrame(World& world, const Camera& camera, RenderFrame& f
     RenderView& view = frame.view;
     view.view = camera.worldToCameraMatrix();
     view.projection = camera.projectionMatrix();
-    view.cameraPosition = camera.transform().position();
+    view.cameraPosition = camera.eyePosition();
     view.clear = camera.clearFlags;
     view.background = camera.backgroundColor;
     view.skyTop = camera.skyTopColor;
@@ -841,7 +841,7 @@ void RenderSystem::ListLightsPerInstance(RenderFrame& frame) const {
 
 void RenderSystem::ChooseLights(const Camera& camera, const Matrix4& viewProjection, RenderFrame& frame) {
     const Frustum frustum(viewProjection);
-    const Vector3 eye = camera.transform().position();
+    const Vector3 eye = camera.eyePosition();
     // A camera takes the sun of its own tree when that tree has one (a film's
     // set keeps its own light whatever scene is loaded beside it), else the
     // brightest anywhere.

@@ -77,6 +77,33 @@ TEST(RenderCamera, ScreenAndWorldPointsRoundTripUnderAnyPose) {
     EXPECT_NEAR(flat.z, 0.0f, 1e-5f);
 }
 
+TEST(RenderCamera, APulledBackEyeSeesFromBehindItsObjectInEveryView) {
+    World world;
+    Camera& camera = MakeCamera(world, 390, 844);
+    camera.transform().SetPosition(Vector3(-7.0f, 4.8f, -4.0f));
+    const Vector3 target(0.0f, 1.04f, 0.0f);
+    camera.transform().LookAt(target);
+    const Vector3 side(1.0f, 0.5f, -1.0f);
+    const Vector3 before = camera.WorldToScreenPoint(side);
+    camera.pullBack = 3.0f;
+    const Vector3 eye = camera.eyePosition();
+    EXPECT_NEAR(glm::length(eye - camera.transform().position()), 3.0f, 1e-4f);
+    EXPECT_NEAR(
+        glm::dot(glm::normalize(target - eye), glm::normalize(target - camera.transform().position())), 1.0f,
+        1e-6f);
+    // What it looks at stays in the middle, the rest draws in toward it.
+    const Vector3 centre = camera.WorldToScreenPoint(target);
+    EXPECT_NEAR(centre.x, 195.0f, 1e-2f);
+    EXPECT_NEAR(centre.y, 422.0f, 1e-2f);
+    const Vector3 after = camera.WorldToScreenPoint(side);
+    EXPECT_LT(glm::length(Vector2(after) - Vector2(centre)), glm::length(Vector2(before) - Vector2(centre)));
+    // Rays and points come from the eye, and the view matrix puts it at the origin.
+    const Ray ray = camera.ScreenPointToRay(after);
+    EXPECT_NEAR(glm::length(glm::cross(ray.direction, glm::normalize(side - eye))), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(Vector3(camera.worldToCameraMatrix() * Vector4(eye, 1.0f))), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(camera.ScreenToWorldPoint(after) - side), 0.0f, 1e-3f);
+}
+
 TEST(RenderCamera, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     World world;
     world.CreateObject("Untagged").AddComponent<Camera>();

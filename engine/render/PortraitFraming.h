@@ -8,11 +8,20 @@
 // that shape, up to maxFieldOfView; on wider views the camera's own angle is
 // used as it is. The cap is where the game's pinch springs back to: a wider
 // start would be lost at the first pinch. (On a 390 x 844 phone the level
-// camera's 25 degrees would need 81; the cap gives 69.9, about 36 degrees
-// across instead of 43, which still holds the board around the hero.)
+// camera's 25 degrees would need 81; the cap gives 69.9, about 35 degrees
+// across instead of 43.)
+//
+// What the capped angle cannot show, distance can: with a focusDistance (how
+// far ahead of the camera the thing it frames lies), the camera's eye is
+// pulled back along its view (Camera::pullBack) until the view is as wide
+// there as the reference shape's view, times widthScale. The camera's object
+// stays where its owner puts it, so whatever places and turns it keeps its
+// own rules; the picture on a view of the reference shape or wider is
+// untouched (no pull-back there).
 //
 //   auto& framing = cameraObject.AddComponent<ew::PortraitFraming>();
 //   framing.maxFieldOfView = 69.9f;   // the widest view the pinch springs back to
+//   framing.focusDistance = 8.9f;     // 0 (the default): widen only
 //
 // The camera's angle when the component wakes is its angle for wide views.
 // The rule is applied when the view changes shape (the first frame, a turned
@@ -22,7 +31,9 @@
 //
 // Bad input: without a Camera on the object it warns once and does nothing;
 // a reference shape that is not a positive number turns the widening off; a
-// cap below the wide-view angle never narrows the camera (the angle stays).
+// cap below the wide-view angle never narrows the camera (the angle stays);
+// a focus distance or width scale that is not a positive number gives no
+// pull-back.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldTable.h"
@@ -37,6 +48,11 @@ public:
     // Width over height of the view that shows the camera's own angle.
     float referenceAspect = 16.0f / 9.0f;
     float maxFieldOfView = 69.9f;
+    // Distance from the camera to what it frames; 0 turns the pull-back off.
+    float focusDistance = 0.0f;
+    // How much wider than the reference view a pulled-back tall view is at
+    // the focus (1: as wide).
+    float widthScale = 1.0f;
 
     // The vertical angle (degrees) for a view of `aspect` whose angle on a
     // view of the reference shape is `wideFieldOfView`.
@@ -44,6 +60,11 @@ public:
     // The reverse without the cap: the wide-view angle that `fieldOfView`
     // on a view of `aspect` stands for.
     static float Narrow(float fieldOfView, float aspect, float referenceAspect);
+    // How far to pull the eye back so that `fieldOfView` on a view of
+    // `aspect` is `widthScale` times as wide at `focusDistance` as
+    // `wideFieldOfView` on the reference shape (0 when it already is).
+    static float PullBack(float wideFieldOfView, float fieldOfView, float aspect, float referenceAspect,
+                          float focusDistance, float widthScale);
 
     void DescribeFields(FieldTable& fields) override;
     void Awake() override;
@@ -51,6 +72,9 @@ public:
 
     // The angle used for wide views (what a pinch or the start gave).
     float wideFieldOfView() const { return wide_; }
+    // A fresh start (a new level): `degrees` becomes the wide-view angle, a
+    // pinch is forgotten, and the rule is applied at once.
+    void SetWideFieldOfView(float degrees);
 
 private:
     void Apply();
@@ -59,6 +83,8 @@ private:
     float wide_ = 0.0f;
     float applied_ = 0.0f;        // the angle this component last gave the camera
     float appliedAspect_ = 0.0f;  // 0: not applied yet
+    float appliedFocus_ = 0.0f;   // the focusDistance and widthScale the pull-back was made for
+    float appliedWidth_ = 0.0f;
 };
 
 }  // namespace ew

@@ -1,4 +1,4 @@
-#include "engine/platform/web/PortraitFraming.h"
+#include "engine/render/PortraitFraming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +38,25 @@ float PortraitFraming::Narrow(float fieldOfView, float aspect, float referenceAs
     return FromTanHalf(TanHalf(fieldOfView) * aspect / referenceAspect);
 }
 
+float PortraitFraming::PullBack(float wideFieldOfView, float fieldOfView, float aspect, float referenceAspect,
+                                float focusDistance, float widthScale) {
+    if (!Usable(aspect, referenceAspect) || aspect >= referenceAspect) return 0.0f;
+    if (!(std::isfinite(focusDistance) && focusDistance > 0.0f && std::isfinite(widthScale) &&
+          widthScale > 0.0f))
+        return 0.0f;
+    // Half-widths per unit of distance: wanted (the reference view's, scaled)
+    // and had (this view's); the eye goes back until they cover the same.
+    const float wanted = TanHalf(wideFieldOfView) * referenceAspect * widthScale;
+    const float had = TanHalf(fieldOfView) * aspect;
+    if (!(had > 0.0f) || wanted <= had) return 0.0f;
+    return focusDistance * (wanted / had - 1.0f);
+}
+
 void PortraitFraming::DescribeFields(FieldTable& fields) {
     fields.Add("referenceAspect", referenceAspect);
     fields.Add("maxFieldOfView", maxFieldOfView);
+    fields.Add("focusDistance", focusDistance);
+    fields.Add("widthScale", widthScale);
 }
 
 void PortraitFraming::Awake() {
@@ -54,6 +70,12 @@ void PortraitFraming::Awake() {
     Apply();
 }
 
+void PortraitFraming::SetWideFieldOfView(float degrees) {
+    wide_ = degrees;
+    appliedAspect_ = 0.0f;
+    Apply();
+}
+
 void PortraitFraming::LateUpdate() {
     Apply();
 }
@@ -62,13 +84,20 @@ void PortraitFraming::Apply() {
     Camera* camera = camera_.get();
     if (!camera) return;
     const float aspect = camera->aspect();
-    if (aspect == appliedAspect_) return;
-    // Someone else (a pinch) set the angle since: that is the view now wanted.
-    if (appliedAspect_ > 0.0f && camera->fieldOfView != applied_)
-        wide_ = Narrow(camera->fieldOfView, appliedAspect_, referenceAspect);
-    applied_ = Widen(wide_, aspect, referenceAspect, maxFieldOfView);
-    camera->fieldOfView = applied_;
-    appliedAspect_ = aspect;
+    if (aspect == appliedAspect_ && focusDistance == appliedFocus_ && widthScale == appliedWidth_) return;
+    if (aspect != appliedAspect_) {
+        // Someone else (a pinch) set the angle since: that is the view now wanted.
+        if (appliedAspect_ > 0.0f && camera->fieldOfView != applied_)
+            wide_ = Narrow(camera->fieldOfView, appliedAspect_, referenceAspect);
+        applied_ = Widen(wide_, aspect, referenceAspect, maxFieldOfView);
+        camera->fieldOfView = applied_;
+        appliedAspect_ = aspect;
+    }
+    // The pull-back is made for the starting angle, not for a pinch: a pinch
+    // zooms from there as it would anywhere.
+    camera->pullBack = PullBack(wide_, applied_, aspect, referenceAspect, focusDistance, widthScale);
+    appliedFocus_ = focusDistance;
+    appliedWidth_ = widthScale;
 }
 
 }  // namespace ew

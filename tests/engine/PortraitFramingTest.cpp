@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/web/PortraitFraming.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PortraitFraming.h"
 
 namespace ew {
 namespace {
@@ -47,6 +47,59 @@ TEST(PortraitFraming, WidensTallViewsToTheReferenceWidthUpToTheCap) {
     EXPECT_FLOAT_EQ(PortraitFraming::Widen(25.0f, kPhone, 0.0f, 69.9f), 25.0f) << "no reference: off";
     EXPECT_NEAR(PortraitFraming::Narrow(PortraitFraming::Widen(30.0f, 1.0f, kWide, 179.0f), 1.0f, kWide),
                 30.0f, 1e-3f);
+}
+
+TEST(PortraitFraming, PullsATallViewBackUntilItIsAsWideAtTheFocus) {
+    const float capped = PortraitFraming::Widen(25.0f, kPhone, kWide, 69.9f);
+    const float back = PortraitFraming::PullBack(25.0f, capped, kPhone, kWide, 9.0f, 1.2f);
+    // At 9 + back the tall view is 1.2 times as wide as the 16:9 view at 9.
+    const float tallHalf = (9.0f + back) * std::tan(glm::radians(capped) * 0.5f) * kPhone;
+    const float wideHalf = 9.0f * std::tan(glm::radians(25.0f) * 0.5f) * kWide;
+    EXPECT_NEAR(tallHalf, 1.2f * wideHalf, 1e-3f);
+    struct Case {
+        float fov, aspect, focus, scale;
+        const char* what;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case none[] = {
+        {25.0f, kWide, 9.0f, 1.2f, "the reference shape"},
+        {25.0f, 2.4f, 9.0f, 1.2f, "a wider view"},
+        {capped, kPhone, 0.0f, 1.2f, "no focus: widening only"},
+        {capped, kPhone, nan, 1.2f, "a focus that is not a number"},
+        {capped, kPhone, 9.0f, -1.0f, "a negative width scale"},
+        {89.0f, 1.0f, 9.0f, 1.0f, "a view already wide enough"},
+    };
+    for (const Case& c : none)
+        EXPECT_EQ(PortraitFraming::PullBack(25.0f, c.fov, c.aspect, kWide, c.focus, c.scale), 0.0f) << c.what;
+}
+
+TEST(PortraitFraming, SetsTheCameraPullBackOnlyWithAFocus) {
+    World world;
+    GameObject& object = world.CreateObject("Main Camera");
+    Camera& camera = object.AddComponent<Camera>();
+    camera.fieldOfView = 25.0f;
+    camera.aspectOverride = kPhone;
+    auto& framing = object.AddComponent<PortraitFraming>();
+    EXPECT_EQ(camera.pullBack, 0.0f);
+    framing.focusDistance = 9.0f;
+    world.Frame(1.0 / 60.0);
+    EXPECT_GT(camera.pullBack, 0.0f);
+    const float pulled = camera.pullBack;
+    // A pinch zooms from there; it does not move the eye.
+    camera.fieldOfView = 40.0f;
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(camera.pullBack, pulled);
+    // A new start forgets the pinch.
+    framing.SetWideFieldOfView(25.0f);
+    EXPECT_NEAR(camera.fieldOfView, 69.9f, 1e-4f);
+    framing.focusDistance = 0.0f;
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(camera.pullBack, 0.0f);
+    camera.aspectOverride = kWide;
+    framing.focusDistance = 9.0f;
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(camera.pullBack, 0.0f) << "a desktop window is not pulled back";
+    EXPECT_NEAR(camera.fieldOfView, 25.0f, 1e-3f);
 }
 
 struct Framed {
