@@ -209,6 +209,10 @@ public:
     // The map of a world (1 to 4), made from its template on first use.
     MapPanel* GetMap(int32_t world);
     void SetHardMode();
+    // The hub's display. On a first game the welcome card waits until the
+    // opening's talk is over: it opens with the display that follows the
+    // keeper's last opening dialog (the one that moves the story to phase 1),
+    // never between the opening's dialogs.
     void SetInterfaceVisibleAllWorlds() override;
     void SetKeysCount();
 
@@ -422,6 +426,8 @@ private:
     std::function<void()> _afterProlog;
     ew::RoutineHandle _filmRoutine;
     int _tips = 0;  // covers shown so far, for the next tip
+    // A first game's hub was entered and its welcome card is still to come.
+    bool _hubWelcomeDue = false;
     int _wakeListener = 0;
     // The scene's main camera and the main menu's 3D room, kept for the films.
     static inline ew::Ref<ew::GameObject> _camera;

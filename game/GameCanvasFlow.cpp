@@ -638,6 +638,8 @@ ew::Routine GameCanvas::AllWorldsStart() {
         co_await ew::WaitFixed{};
     if (LevelDisplay* display = Display()) display->AmuletReset();
     SetShown(MainMenu, false);
+    // A first game: the welcome card comes once the opening's dialogs are over.
+    _hubWelcomeDue = SaveLoadScript::Nodes.GamePhase <= 0;
     if (SaveLoadScript::Nodes.GamePhase > 0) SetInterfaceVisibleAllWorlds();
     float elapsed = 0.0f;
     while (elapsed <= kHubFadeIn) {
@@ -664,7 +666,10 @@ void GameCanvas::SetInterfaceVisibleAllWorlds() {
     }
     ShowDisplay(true);
     if (display) display->FireflyHintOff();
-    if (SaveLoadScript::Nodes.GamePhase <= 0) {
+    // The opening's dialogs end with the keeper sending the raccoon on its
+    // way, which moves the story past phase 0; only then the welcome card.
+    if (_hubWelcomeDue && SaveLoadScript::Nodes.GamePhase > 0) {
+        _hubWelcomeDue = false;
         GameManager::OldGameState = GameManager::GameState;
         if (TrainingDisplay* training = Training()) training->SetTraining(1);
     }

@@ -39,6 +39,9 @@
 //   --touch                           as on a phone: the display's on-screen buttons from the start
 //   --no-training                     no training cards (replays recorded without them)
 //   --no-film                         no option: the main menu at once, without the opening film
+//   --progress FILE                   with --headless: begin from the settings and progress in FILE
+//                                     (a preference file as the desktop keeps it; only read), e.g.
+//                                     to picture a map laid out from a player's record
 //   --soak SECONDS [--seed N]         plays random input, level switches, restarts and
 //                                     preference writes headless for that long, then
 //                                     reports memory and errors (main/Soak.h)
@@ -65,7 +68,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -104,6 +109,7 @@
 #include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/prefs/FilePreferenceStorage.h"
+#include "engine/prefs/PreferenceDocument.h"
 #include "engine/prefs/PreferenceFlusher.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
@@ -134,7 +140,8 @@ struct Options {
     float musicVolume = -1.0f;  // below 0: the setting as it is
     std::string panel;
     std::string film;
-    bool noFilm = false;  // no option: start on the main menu, without the opening film
+    bool noFilm = false;   // no option: start on the main menu, without the opening film
+    std::string progress;  // headless: a preference file to begin from (never written)
     float filmAt = 0.0f;
     std::string language;
     int placeWorld = -1, placeLevel = -1;  // below 0: the place the level's name gives
@@ -162,7 +169,8 @@ constexpr const char* kUsage =
     "                 [--more-assets DIR] [--record-audio FILE.wav] [--music-volume V] [--panel NAME]\n"
     "                 [--film NAME [--film-at SECONDS]] [--language CODE]\n"
     "                 [--no-shadows] [--low-power] [--no-pacing] [--stats] [--soak SECONDS [--seed N]]\n"
-    "                 [--place W-L] [--touch] [--no-training] [--no-film] [--help]   (emberwick --help says "
+    "                 [--place W-L] [--touch] [--no-training] [--no-film] [--progress FILE] [--help]   "
+    "(emberwick --help says "
     "what each "
     "option does)\n";
 
@@ -270,10 +278,42 @@ const OptionSpec kOptions[] = {
      [](Options& o, const char*) { return o.touch = true, std::string(); }},
     {"--no-film", nullptr, "start on the main menu without the opening film",
      [](Options& o, const char*) { return o.noFilm = true, std::string(); }},
+    {"--progress", "FILE",
+     "headless: begin from the settings and progress in FILE (a preference file; only read)",
+     [](Options& o, const char* v) { return o.progress = v, std::string(); }},
     {"--no-training", nullptr, "no training cards at a level's start (for replays recorded without them)",
      [](Options& o, const char*) { return o.noTraining = true, std::string(); }},
     {"--help", nullptr, "this list", [](Options& o, const char*) { return o.help = true, std::string(); }},
 };
+
+// A player's settings and progress to begin a headless run from, read from
+// a preference file and kept in memory, so the run never changes the file;
+// null with the problem (naming the file) when it cannot be read.
+std::unique_ptr<ew::PreferenceStore> ReadProgress(const std::string& file, std::string& problem) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "--progress: cannot read '" + file + "'";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const ew::PreferenceDocument::Decoded decoded = ew::PreferenceDocument::Decode(text.str());
+    if (!decoded.ok) {
+        problem = "--progress: '" + file + "' is not a preference file (" + decoded.error + ")";
+        return nullptr;
+    }
+    auto store = std::make_unique<ew::PreferenceStore>();
+    for (const auto& [key, value] : decoded.entries) {
+        if (const auto* whole = std::get_if<std::int32_t>(&value)) {
+            store->SetInt(key, *whole);
+        } else if (const auto* real = std::get_if<float>(&value)) {
+            store->SetFloat(key, *real);
+        } else {
+            store->SetString(key, std::get<std::string>(value));
+        }
+    }
+    return store;
+}
 
 void PrintHelp() {
     std::printf(
@@ -580,6 +620,15 @@ int main(int argc, char** argv) {
         }
         if (!profile.problem().empty()) ew::Log::Warning(profile.problem(), " (running without the lock)");
         prefs = std::make_unique<ew::PreferenceStore>(std::make_unique<ew::FilePreferenceStorage>(file));
+        ew::SetPrefs(prefs.get());
+    }
+    if (options.headless && !options.progress.empty()) {
+        std::string problem;
+        prefs = ReadProgress(options.progress, problem);
+        if (!prefs) {
+            std::fprintf(stderr, "emberwick: %s\n", problem.c_str());
+            return 1;
+        }
         ew::SetPrefs(prefs.get());
     }
 

@@ -14,6 +14,11 @@
 # run; and the ambience of test-walk, its first flock of sparrows crossing in
 # view above the raccoon, the lantern on the wall and the sparrow perched
 # beside it.
+# The map's shot is world 1's map laid out from a player's record
+# (tools/screenshot-progress.json: 1-1 to 1-16 finished, 1-2 and 1-7 in
+# hardcore, three keys and two pages), opened by walking onto the Autumn
+# Wood's portal from where the continued game begins
+# (tools/screenshot-map.replay).
 # The level flow's shots show the loading cover, the pause menu
 # (tools/screenshot-pause.replay), the level-end panel after
 # test-mechanisms (its key taken, its page left) and after a hardcore run of
@@ -81,6 +86,7 @@ shots=(
 fox_replay="$root/tests/game/replays/test-fox-battle.replay"
 characters=(
     "hub|--level AllWorlds --frames 120"
+    "map|--level AllWorlds --progress $root/tools/screenshot-progress.json --input $root/tools/screenshot-map.replay --frames 150"
     "snail-patrol|--level test-snail-patrol --frames 150"
     "snail-chase|--level test-snail-chase --frames 40"
     "snail-boss|--level test-snail-boss --frames 40"

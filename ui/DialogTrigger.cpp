@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/CanvasCalls.h"
 #include "progress/SaveLoadScript.h"
 
@@ -17,6 +18,12 @@ void DialogTrigger::Start() {
 }
 
 void DialogTrigger::SetDialog() {
-    CanvasCalls::SetDialog(DialogNum);
+    // The story may bring the raccoon by a dialog's place in more than one
+    // way, so a dialog can have a zone on each: the first one entered speaks
+    // (unless a twin already moved the story past its window) and its twins
+    // go with it.
+    if (InPhase(SaveLoadScript::Nodes.GamePhase)) CanvasCalls::SetDialog(DialogNum);
+    for (DialogTrigger* zone : world()->FindObjectsOfType<DialogTrigger>())
+        if (zone != this && zone->DialogNum == DialogNum) zone->gameObject().SetActive(false);
     gameObject().SetActive(false);
 }

@@ -11,7 +11,11 @@
 // scene on its own), the zone switches its object off and nothing happens.
 // When the hero enters a live zone (Controller, with the canvas present)
 // SetDialog starts the dialog through the canvas and switches the zone off,
-// so each zone speaks once per scene load.
+// so each zone speaks once per scene load. A dialog may have zones in
+// several places (each way the story brings the raccoon by): the first one
+// entered speaks and switches its twins (same DialogNum) off with it, and a
+// zone entered after the story left its window (a twin moved the phase on)
+// stays silent.
 
 #include <cstdint>
 

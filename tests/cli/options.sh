@@ -37,6 +37,10 @@ expect unknown 2 "$usage" -- --fast
 
 mkdir -p "$scratch/replay-folder" "$scratch/assets/levels/folder.level"
 expect input-folder 2 "replay-folder: is a folder, not a file" -- --headless --frames 1 --input "$scratch/replay-folder"
+# A record to picture is only read: a missing or broken one is refused by name.
+expect progress-missing 1 "--progress: cannot read '$scratch/none.json'" -- --headless --frames 1 --progress "$scratch/none.json"
+printf '{"format": "emberwick-preferences"' > "$scratch/broken.json"
+expect progress-broken 1 "is not a preference file" -- --headless --frames 1 --progress "$scratch/broken.json"
 printf '0 window 2147483647 2147483647\n' > "$scratch/huge.replay"
 expect replay-window 2 "huge.replay:1: window size 2147483647 x 2147483647 is larger than 16384 on a side" -- \
     --headless --frames 1 --input "$scratch/huge.replay"

@@ -8,6 +8,9 @@
 // exactly as the prefab makes it (the real display, training cards and film
 // screen). Frames are the real loop's (1/60 s) with the game's settling
 // after each; keys come as a replay script, timed from the next frame.
+// Given a profile file, the preferences live in it as a player's do
+// (written at the end of every frame that changed them, read back by the
+// next FlowGame on the same file: a second run of the game).
 //
 //   FlowGame g;
 //   ASSERT_TRUE(g.Open("test-ghost-bridge"));
@@ -15,6 +18,7 @@
 //   ASSERT_TRUE(g.StepUntil([] { return GameManager::GameState == States::EndLevel; }, 600));
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +31,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/prefs/FilePreferenceStorage.h"
+#include "engine/prefs/PreferenceFlusher.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -49,9 +55,11 @@ namespace ew::test {
 class FlowGame {
 public:
     enum Canvas { StandIns, Wired };
-    explicit FlowGame(Canvas made = StandIns) {
+    explicit FlowGame(Canvas made = StandIns, const std::filesystem::path& profile = {})
+        : prefs(profile.empty() ? nullptr : std::make_unique<ew::FilePreferenceStorage>(profile)) {
         ew::SetPrefs(&prefs);
         ResetShared();
+        if (prefs.IsPersistent()) world.System<ew::PreferenceFlusher>();
         world.System<ew::InputSystem>();
         start = std::make_unique<GameStart>(world, EW_SOURCE_DIR "/assets");
         canvas = start->canvas();

@@ -12,6 +12,8 @@
 #include "engine/ui/UiImage.h"
 #include "game/AllWorldController.h"
 #include "tests/game/FlowGame.h"
+#include "ui/DialogPanelScript.h"
+#include "ui/DialogTrigger.h"
 #include "ui/LevelEndScript.h"
 #include "ui/MapPanel.h"
 #include "ui/UILevelScript.h"
@@ -272,6 +274,63 @@ TEST(HubVisit, FromTheHubThroughWorldOnesMapToALevelAndBack) {
     EXPECT_EQ(g.world.FindObjectOfType<AllWorldController>(), hub) << "the hub was not loaded again";
     EXPECT_EQ(g.HeroCell(), ew::Vector3(3, 0, -1));
     EXPECT_EQ(GameManager::ActiveWorld, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The keeper's talk once 1-20 is finished (hub part 4, which moves the story
+// to phase 3) is heard whichever way the raccoon comes into the hub: back
+// from 1-20's end beside the Autumn Wood's portal, or a later continued game,
+// which begins on the gallery by the Snowfields' portal. It speaks once: its
+// zone on the other cell goes with it.
+TEST(HubTalks, TheKeepersWordAfterOneTwentyPlaysWhereverTheRaccoonBegins) {
+    struct Case {
+        int from;
+        ew::Vector3 cell;
+    };
+    for (const Case& c : {Case{1, {3, 0, -1}}, Case{0, {3, 0, -6}}}) {
+        SCOPED_TRACE(c.from);
+        FlowGame g(FlowGame::Wired);
+        g.canvas->TrainingPanelMob.clear();
+        SaveLoadScript::SaveCreate();
+        SaveLoadScript::Nodes.GamePhase = 2;
+        SaveLoadScript::Nodes.Map1[19] = true;
+        GameManager::OldActiveWorld = c.from;
+        ASSERT_NE(EnterHub(g), nullptr);
+        EXPECT_EQ(g.HeroCell(), c.cell);
+        DialogPanelScript* panel = g.canvas->DialogPanel->GetComponent<DialogPanelScript>();
+        ASSERT_TRUE(g.StepUntil([&] { return GameManager::GameState == States::Dialog; }, 120));
+        EXPECT_EQ(panel->_localizePartNum, 4);
+        EXPECT_EQ(SaveLoadScript::Nodes.GamePhase, 3);
+        EXPECT_EQ(g.prefs.GetInt("GamePhase", 0), 3) << "saved at once";
+        for (DialogTrigger* zone : g.world.FindObjectsOfType<DialogTrigger>(true)) {
+            if (zone->DialogNum != 4) continue;
+            EXPECT_FALSE(zone->gameObject().activeSelf()) << "its twin went too";
+        }
+        for (int i = 0; i < 10 && GameManager::GameState == States::Dialog; ++i)
+            g.Press("Return", 30);
+        EXPECT_EQ(GameManager::GameState, States::Game);
+    }
+}
+
+// A zone whose window the story left while the scene runs stays silent.
+TEST(HubTalks, AZoneEnteredAfterTheStoryLeftItsWindowSaysNothing) {
+    FlowGame g(FlowGame::Wired);
+    SaveLoadScript::SaveCreate();
+    SaveLoadScript::Nodes.GamePhase = 2;
+    ew::GameObject& object = g.world.CreateObject("Zone");
+    DialogTrigger& zone = object.AddComponent<DialogTrigger>();
+    zone.DialogNum = 4;
+    zone.MinPhase = 2;
+    zone.MaxPhase = 3;
+    g.Step();
+    ASSERT_TRUE(object.activeSelf()) << "live at the start";
+    SaveLoadScript::Nodes.GamePhase = 3;
+    zone.SetDialog();
+    EXPECT_NE(GameManager::GameState, States::Dialog);
+    EXPECT_FALSE(object.activeSelf());
 }
 
 }  // namespace

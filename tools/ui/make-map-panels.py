@@ -16,7 +16,11 @@ PAGES = {1: 3, 2: 7, 3: 6, 4: 6}
 KEYS_NEED = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 20]
 
 PANEL_W, PANEL_H = 600, 690
-BUTTON, GAP, COLUMNS = 92, 12, 5
+BUTTON, GAP, COLUMNS = 84, 10, 5
+# The key and page icons: 60 units (about 36 px on a 390 x 844 phone, where
+# the panel is drawn at 0.6) in rows of up to five, 54 in rows of six or
+# seven and 52 for world 2's ten keys, so each row stays inside the panel.
+ICON, ROW = 60, 68
 BROWN = "0.36 0.2 0.1"
 PARCHMENT = "1 0.97 0.88 0.9"
 
@@ -57,18 +61,25 @@ def button(lines, pad, call):
 def icon_row(lines, pad, name, count, sprite, ids, top, label_key):
     if count == 0:
         return
-    # Ten keys (world 2) take smaller icons to stay inside the panel.
-    size, step = (40, 46) if count <= 7 else (34, 38)
+    if count <= 5:
+        size, step = ICON, ICON + 4
+    elif count <= 7:
+        size, step = ICON - 6, ICON - 2
+    else:
+        size, step = 52, 54
+    # A row of ten keys has no room for its label: the keys say what they are.
+    label_w = min(150, PANEL_W - 80 - count * step) if count <= 7 else 0
     lines.append(f"{pad}object {name}")
-    rect(lines, pad + "    ", "0.5 1", "0.5 1", f"0 {-top}", f"{PANEL_W - 80} {size}")
-    width = 150 + count * step
+    rect(lines, pad + "    ", "0.5 1", "0.5 1", f"0 {-top}", f"{PANEL_W - 40} {size}")
+    width = label_w + count * step
     left = -width / 2
-    lines.append(f"{pad}    object Label")
-    rect(lines, pad + "        ", "0.5 0.5", "0 0.5", f"{left:g} 0", f"140 {size}")
-    text(lines, pad + "        ", label_key[1], 22, label_key[0], align="MiddleRight", shadow=False)
+    if label_w:
+        lines.append(f"{pad}    object Label")
+        rect(lines, pad + "        ", "0.5 0.5", "0 0.5", f"{left - 10:g} 0", f"{label_w} {size}")
+        text(lines, pad + "        ", label_key[1], 22, label_key[0], align="MiddleRight", shadow=False)
     for j in range(count):
         lines.append(f"{pad}    object Icon{j + 1} @{ids}{j + 1}")
-        x = left + 150 + j * step + size / 2
+        x = left + label_w + j * step + step / 2
         rect(lines, pad + "        ", "0.5 0.5", "0.5 0.5", f"{x:g} 0", f"{size} {size}")
         image(lines, pad + "        ", sprite)
 
@@ -85,8 +96,8 @@ def level_button(lines, pad, world, n, x, y):
         lines += [f"{p}    component RectTransform", f"{p}        AnchorMin 0 0", f"{p}        AnchorMax 1 1",
                   f"{p}        SizeDelta 0 0"]
         lines.append(f"{p}    object Number")
-        rect(lines, p + "        ", "0.5 0.5", "0.5 0.5", "0 4", "80 60")
-        text(lines, p + "        ", str(n), 40)
+        rect(lines, p + "        ", "0.5 0.5", "0.5 0.5", "0 4", "74 56")
+        text(lines, p + "        ", str(n), 38)
         # Blocked: the keys this level asks for, over the lock.
         lines.append(f"{p}object Blocked @l{n}blocked")
         lines.append(f"{p}    active false")
@@ -99,18 +110,21 @@ def level_button(lines, pad, world, n, x, y):
         text(lines, p + "        ", str(KEYS_NEED[n - 1]), 26, align="MiddleLeft")
     else:
         lines.append(f"{p}object Number")
-        rect(lines, p + "    ", "0.5 0.5", "0.5 0.5", "0 4", "80 60")
-        text(lines, p + "    ", str(n), 40)
-    # The marks: a lock over a closed level, a tick or a crown on a finished one.
-    lock_y = -18 if world == 4 else 0
+        rect(lines, p + "    ", "0.5 0.5", "0.5 0.5", "0 4", "74 56")
+        text(lines, p + "    ", str(n), 38)
+    # The marks: a lock in the corner of a closed level (its number still
+    # readable), a tick or a crown on a finished one.
     lines += [f"{p}object Lock @lock{n}", f"{p}    active false"]
-    rect(lines, p + "    ", "0.5 0.5", "0.5 0.5", f"0 {lock_y}", "46 46")
+    if world == 4:
+        rect(lines, p + "    ", "0.5 0.5", "0.5 0.5", "0 -18", "40 40")
+    else:
+        rect(lines, p + "    ", "1 0", "0.5 0.5", "-16 16", "36 36")
     image(lines, p + "    ", "icon-lock")
     lines += [f"{p}object Check @check{n}", f"{p}    active false"]
-    rect(lines, p + "    ", "1 0", "0.5 0.5", "-14 14", "38 38")
+    rect(lines, p + "    ", "1 0", "0.5 0.5", "-14 14", "36 36")
     image(lines, p + "    ", "toggle-check")
     lines += [f"{p}object Crown @crown{n}", f"{p}    active false"]
-    rect(lines, p + "    ", "1 1", "0.5 0.5", "-12 -10", "44 44")
+    rect(lines, p + "    ", "1 1", "0.5 0.5", "-12 -10", "42 42")
     image(lines, p + "    ", "icon-crown")
 
 
@@ -152,13 +166,13 @@ def panel(world):
     lines.append(f"{pad}object Title")
     rect(lines, pad + "    ", "0.5 1", "0.5 1", "0 -18", "500 56")
     text(lines, pad + "    ", f"World {world}", 40, f"MAP_WORLD_{world}")
-    top = 82
+    top = 80
     if KEYS[world]:
         icon_row(lines, pad, "KeyRow", KEYS[world], "icon-key-blocked", "key", top, ("HUB_KEYS_FOUND", "Keys"))
-        top += 48
+        top += ROW
     icon_row(lines, pad, "PageRow", PAGES[world], "icon-scroll-blocked", "page", top,
              ("MAP_PAGES", "Archive pages"))
-    top += 48 + 10
+    top += ROW + 6
     grid_w = COLUMNS * BUTTON + (COLUMNS - 1) * GAP
     for n in range(1, 21):
         row, col = divmod(n - 1, COLUMNS)
