@@ -1,4 +1,4 @@
-#include "tools/solver/PuzzleBoard.h"
+#include "solver/PuzzleBoard.h"
 
 #include <cmath>
 
