@@ -40,7 +40,11 @@ HintAnswer HintSearch::Find(ew::World& world, std::size_t maxStates) {
         answer.kind = HintKind::Move;
         answer.move = r.moves.front();
         answer.movesLeft = static_cast<int>(r.moves.size());
-        if (r.path.size() > 1) answer.after = r.path[1];
+        if (r.path.size() > 1) {
+            answer.after = r.path[1];
+            if (answer.after.carried < board.palette.size())
+                answer.carriedAfter = board.palette[answer.after.carried];
+        }
         if (answer.move.kind == MoveKind::Walk) {
             answer.toX = now.x + answer.move.dx * answer.move.cells;
             answer.toZ = now.z + answer.move.dz * answer.move.cells;

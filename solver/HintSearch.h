@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "solver/PuzzleMove.h"
 #include "solver/PuzzleState.h"
 
@@ -50,6 +51,10 @@ struct HintAnswer {
     int movesLeft = 0;         // the shortest solution's length from here
     std::size_t states = 0;    // states the search took
     PuzzleState after;         // the state the move leads to, as the solver sees it
+    // The colour of the firefly carried after the move (black: none). A
+    // state's carried index points into its own board's palette, which
+    // another reading of the board may order differently.
+    ew::Color carriedAfter = ew::Color::Black();
 };
 
 class HintSearch {

@@ -56,7 +56,10 @@ TEST(Hints, FollowingThemFromTheStartReachesTheFinishOnEveryWorldOneLevel) {
             EXPECT_EQ(live.x, hint.after.x);
             EXPECT_EQ(live.z, hint.after.z);
             EXPECT_EQ(live.light, hint.after.light);
-            EXPECT_EQ(live.carried, hint.after.carried);
+            ASSERT_LT(live.carried, board.palette.size());
+            const ew::Color carried = board.palette[live.carried];
+            EXPECT_TRUE(carried.r == hint.carriedAfter.r && carried.g == hint.carriedAfter.g &&
+                        carried.b == hint.carriedAfter.b);
         }
         EXPECT_TRUE(run.Finished()) << "after " << played << " hinted moves";
         EXPECT_EQ(played, shortest);
