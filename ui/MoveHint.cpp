@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
 #include "game/States.h"
@@ -47,6 +48,9 @@ void MoveHint::DescribeFields(ew::FieldTable& f) {
     f.Add("Amulet", Amulet);
     f.Add("FireflyButton", FireflyButton);
     f.Add("MarkerPrefab", MarkerPrefab);
+    f.Add("ButtonAbove", ButtonAbove);
+    f.Add("ButtonTopY", ButtonTopY);
+    f.Add("ButtonBelowY", ButtonBelowY);
 }
 
 void MoveHint::DescribeAnimationEvents(ew::AnimationEventTable& t) {
@@ -59,6 +63,17 @@ bool MoveHint::Available() {
     return !GameManager::HardMode && GameManager::ActiveWorld > 0;
 }
 
+void MoveHint::PlaceButton() {
+    ew::GameObject* button = Button.get();
+    auto* rect = button ? button->GetComponent<ew::RectTransform>() : nullptr;
+    if (!rect) return;
+    const ew::GameObject* above = ButtonAbove.get();
+    const float y = above && above->activeSelf() ? ButtonBelowY : ButtonTopY;
+    if (rect->anchoredPosition.y == y) return;
+    rect->anchoredPosition.y = y;
+    ew::Redraw::Request();
+}
+
 bool MoveHint::noteShown() const {
     const ew::GameObject* note = Note.get();
     return note && note->activeSelf();
@@ -67,6 +82,7 @@ bool MoveHint::noteShown() const {
 void MoveHint::Update() {
     const bool available = Available();
     SetShown(Button, available);
+    PlaceButton();
     if (!available) {
         if (_showing || _waiting) Clear();
         return;
@@ -160,6 +176,11 @@ void MoveHint::ShowNote(const std::string& key, bool offerRestart) {
     if (Localize* text = NoteText.get()) text->SetLocalizationKey(key);
     SetShown(RestartButton, offerRestart);
     SetShown(UndoButton, offerRestart && static_cast<bool>(UndoHook));
+    // Without buttons the note is only as tall as its text.
+    if (ew::GameObject* note = Note.get()) {
+        if (auto* rect = note->GetComponent<ew::RectTransform>())
+            rect->sizeDelta.y = offerRestart ? 192.0f : 128.0f;
+    }
     SetShown(Note, true);
     ew::Redraw::Request();
 }

@@ -61,6 +61,10 @@ public:
     ew::Ref<Localize> NoteText;
     ew::Ref<ew::GameObject> RestartButton, UndoButton;
     ew::Ref<ew::GameObject> Amulet, FireflyButton;
+    // The training card's button above: where it is hidden (a level without
+    // a card) the button moves up into its place.
+    ew::Ref<ew::GameObject> ButtonAbove;
+    float ButtonTopY = -128.0f, ButtonBelowY = -232.0f;
     std::string MarkerPrefab = "HintMarker";
 
     void DescribeFields(ew::FieldTable& fields) override;
@@ -86,6 +90,7 @@ private:
     void ShowNote(const std::string& key, bool offerRestart);
     void Clear();
     void Pulse(float t);
+    void PlaceButton();
     static bool Available();
 
     HintAnswer _last;
