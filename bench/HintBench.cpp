@@ -2,11 +2,12 @@
 // canvas, as the display's what-next button asks it (HintSearch::Find: the
 // board and state read from the scene, then the search to the first
 // shortest solution). On Level-1-19, the largest state space of world 1, from
-// its start, and on Level-1-1, the smallest, for scale. Counters: the states
+// its start, and on smaller ones for scale. Counters: the states
 // the search took and the heap allocations per hint.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Time.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-void BM_Hint(benchmark::State& state, const char* level) {
+void BM_Hint(benchmark::State& state, const char* level, bool boardOnly) {
     ew::PreferenceStore prefs;
     ew::SetPrefs(&prefs);
     ew::Input::Reset();
@@ -34,18 +35,26 @@ void BM_Hint(benchmark::State& state, const char* level) {
         world.System<ew::RenderSystem>().SetDevice(&device);
         auto start = std::make_unique<GameStart>(world, EW_SOURCE_DIR "/assets");
         bool ok = start->canvas() && start->OpenLevel(level);
-        for (long long f = 1; f <= 240 && ok; ++f) {
+        // Until play has begun and the raccoon stands at rest on its first cell.
+        HintAnswer first;
+        for (long long f = 1;
+             f <= 1200 && ok && (first.kind == HintKind::NoBoard || first.kind == HintKind::NotSettled);
+             ++f) {
             world.Frame(1.0 / 60.0);
             start->AfterFrame(f);
+            if (f >= 120) first = HintSearch::Find(world, HintSearch::kDefaultBudget, boardOnly);
         }
-        HintAnswer first = HintSearch::Find(world);
-        if (!ok || first.kind != HintKind::Move) {
-            state.SkipWithError("the level did not start, or gave no hint from its start");
+        const bool expected =
+            first.kind == HintKind::Move || (!boardOnly && first.kind == HintKind::Unpredictable);
+        if (!ok || !expected) {
+            const std::string why =
+                std::string("no hint from the start: ") + HintSearch::KindName(first.kind);
+            state.SkipWithError(why.c_str());
         } else {
             const long before = ew::bench::Allocations();
             long hints = 0;
             for (auto _ : state) {
-                HintAnswer a = HintSearch::Find(world);
+                HintAnswer a = HintSearch::Find(world, HintSearch::kDefaultBudget, boardOnly);
                 benchmark::DoNotOptimize(a);
                 ++hints;
             }
@@ -62,5 +71,9 @@ void BM_Hint(benchmark::State& state, const char* level) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Hint, Level_1_19, "Level-1-19")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Hint, Level_1_1, "Level-1-1")->Unit(benchmark::kMillisecond);
+// 1-19's snail makes the game's hint say it cannot see ahead there; its board
+// alone is the largest search of world 1. 1-11 is the largest without a snail.
+BENCHMARK_CAPTURE(BM_Hint, Level_1_19_board, "Level-1-19", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Hint, Level_1_19_asked, "Level-1-19", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Hint, Level_1_11, "Level-1-11", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Hint, Level_1_1, "Level-1-1", false)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 #include "solver/PuzzleSolver.h"
 #include "solver/PuzzleState.h"
 
-HintAnswer HintSearch::Find(ew::World& world, std::size_t maxStates) {
+HintAnswer HintSearch::Find(ew::World& world, std::size_t maxStates, bool boardOnly) {
     HintAnswer answer;
     if (!LiveLevel::Hero(world)) return answer;
     if (!LiveLevel::Settled(world)) {
@@ -18,7 +18,7 @@ HintAnswer HintSearch::Find(ew::World& world, std::size_t maxStates) {
     if (!board.ok()) return answer;
     // A snail's place depends on the time the player takes: no move the
     // solver picks is safe then.
-    if (board.characterCount > 0) {
+    if (board.characterCount > 0 && !boardOnly) {
         answer.kind = HintKind::Unpredictable;
         return answer;
     }

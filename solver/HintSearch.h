@@ -65,6 +65,9 @@ public:
     // largest, 1-19, has about 11 thousand from its start).
     static constexpr std::size_t kDefaultBudget = 120000;
 
-    static HintAnswer Find(ew::World& world, std::size_t maxStates = kDefaultBudget);
+    // `boardOnly` searches the board as if its characters were not there:
+    // for the tools and the benchmark (what a hint would cost on a snail
+    // level), never for a player.
+    static HintAnswer Find(ew::World& world, std::size_t maxStates = kDefaultBudget, bool boardOnly = false);
     static const char* KindName(HintKind kind);
 };

@@ -29,6 +29,7 @@ std::string LevelName(int n) {
 // levels whose snails keep their own clock the hint says it cannot help,
 // from the start on.
 TEST(Hints, FollowingThemFromTheStartReachesTheFinishOnEveryWorldOneLevel) {
+    int followed = 0, unpredictable = 0;
     for (int n = 1; n <= 20; ++n) {
         const std::string level = LevelName(n);
         SCOPED_TRACE(level);
@@ -39,6 +40,7 @@ TEST(Hints, FollowingThemFromTheStartReachesTheFinishOnEveryWorldOneLevel) {
         HintAnswer first = HintSearch::Find(run.world());
         if (PuzzleBoard::FromWorld(run.world()).characterCount > 0) {
             EXPECT_EQ(first.kind, HintKind::Unpredictable);
+            ++unpredictable;
             continue;
         }
         int played = 0;
@@ -63,7 +65,11 @@ TEST(Hints, FollowingThemFromTheStartReachesTheFinishOnEveryWorldOneLevel) {
         }
         EXPECT_TRUE(run.Finished()) << "after " << played << " hinted moves";
         EXPECT_EQ(played, shortest);
+        ++followed;
     }
+    // 1-15 to 1-20 have snails; the other fourteen are followed to the end.
+    EXPECT_EQ(followed, 14);
+    EXPECT_EQ(unpredictable, 6);
 }
 
 // Play into a dead end of a level that has them (its nearest one, from the
