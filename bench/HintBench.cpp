@@ -3,7 +3,9 @@
 // board and state read from the scene, then the search to the first
 // shortest solution). On Level-1-19, the largest state space of world 1, from
 // its start, and on smaller ones for scale. Counters: the states
-// the search took and the heap allocations per hint.
+// the search took, the heap allocations per hint, and the frames the
+// display spreads it over (one slice of HintSearch::kSlice states a frame;
+// the time over the frames is a slice's cost).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,6 +61,12 @@ void BM_Hint(benchmark::State& state, const char* level, bool boardOnly) {
                 ++hints;
             }
             state.counters["states"] = static_cast<double>(first.states);
+            // The display runs the search a slice a frame: how many frames a hint takes.
+            HintSearch sliced(world, HintSearch::kDefaultBudget, boardOnly);
+            int slices = 1;
+            while (!sliced.Step(HintSearch::kSlice))
+                ++slices;
+            state.counters["frames"] = static_cast<double>(slices);
             state.counters["allocs/hint"] =
                 benchmark::Counter(static_cast<double>(ew::bench::Allocations() - before) / double(hints));
         }

@@ -1,62 +1,80 @@
 #include "solver/HintSearch.h"
 
-#include <limits>
-
 #include "solver/LiveLevel.h"
 #include "solver/PuzzleBoard.h"
-#include "solver/PuzzleSolver.h"
+#include "solver/PuzzleSearch.h"
 #include "solver/PuzzleState.h"
 
-HintAnswer HintSearch::Find(ew::World& world, std::size_t maxStates, bool boardOnly) {
-    HintAnswer answer;
-    if (!LiveLevel::Hero(world)) return answer;
+HintSearch::HintSearch(ew::World& world, std::size_t maxStates, bool boardOnly) {
+    HintAnswer& answer = answer_;
+    if (!LiveLevel::Hero(world)) return;
     if (!LiveLevel::Settled(world)) {
         answer.kind = HintKind::NotSettled;
-        return answer;
+        return;
     }
-    PuzzleBoard board = PuzzleBoard::FromWorld(world);
-    if (!board.ok()) return answer;
+    board_ = std::make_unique<PuzzleBoard>(PuzzleBoard::FromWorld(world));
+    if (!board_->ok()) return;
     // A snail's place depends on the time the player takes: no move the
     // solver picks is safe then.
-    if (board.characterCount > 0 && !boardOnly) {
+    if (board_->characterCount > 0 && !boardOnly) {
         answer.kind = HintKind::Unpredictable;
-        return answer;
+        return;
     }
-    const PuzzleState now = PuzzleState::FromWorld(world, board);
-    answer.fromX = answer.toX = now.x;
-    answer.fromZ = answer.toZ = now.z;
-    answer.heroY = now.heroY();
-    if (now.finished) {
+    now_ = PuzzleState::FromWorld(world, *board_);
+    answer.fromX = answer.toX = now_.x;
+    answer.fromZ = answer.toZ = now_.z;
+    answer.heroY = now_.heroY();
+    if (now_.finished) {
         answer.kind = HintKind::Finished;
-        return answer;
+        return;
     }
-    SolveOptions options;
-    options.maxStates = maxStates;
-    options.maxSeconds = std::numeric_limits<double>::infinity();
-    options.stopAtSolution = true;
-    const SolveResult r = PuzzleSolver(board).Solve(now, options);
-    answer.states = r.states;
-    if (r.solved && !r.moves.empty()) {
-        answer.kind = HintKind::Move;
-        answer.move = r.moves.front();
-        answer.movesLeft = static_cast<int>(r.moves.size());
-        if (r.path.size() > 1) {
-            answer.after = r.path[1];
-            if (answer.after.carried < board.palette.size())
-                answer.carriedAfter = board.palette[answer.after.carried];
+    answer.kind = HintKind::Searching;
+    search_ = std::make_unique<PuzzleSearch>(*board_, now_, maxStates);
+}
+
+HintSearch::~HintSearch() = default;
+
+bool HintSearch::Step(std::size_t expansions) {
+    if (answer_.kind != HintKind::Searching) return true;
+    if (!search_->Step(expansions)) return false;
+    HintAnswer& answer = answer_;
+    answer.states = search_->states();
+    switch (search_->outcome()) {
+        case SearchOutcome::Solved: {
+            const std::vector<PuzzleMove>& moves = search_->moves();
+            if (moves.empty()) {
+                answer.kind = HintKind::Finished;
+                break;
+            }
+            answer.kind = HintKind::Move;
+            answer.move = moves.front();
+            answer.movesLeft = static_cast<int>(moves.size());
+            answer.after = search_->path()[1];
+            if (answer.after.carried < board_->palette.size())
+                answer.carriedAfter = board_->palette[answer.after.carried];
+            if (answer.move.kind == MoveKind::Walk) {
+                answer.toX = now_.x + answer.move.dx * answer.move.cells;
+                answer.toZ = now_.z + answer.move.dz * answer.move.cells;
+            }
+            break;
         }
-        if (answer.move.kind == MoveKind::Walk) {
-            answer.toX = now.x + answer.move.dx * answer.move.cells;
-            answer.toZ = now.z + answer.move.dz * answer.move.cells;
-        }
-        return answer;
+        case SearchOutcome::Exhausted:
+            answer.kind = HintKind::DeadEnd;
+            break;
+        case SearchOutcome::OverBudget:
+        case SearchOutcome::Running:
+            answer.kind = HintKind::OverBudget;
+            break;
     }
-    if (r.solved) {
-        answer.kind = HintKind::Finished;
-        return answer;
+    search_.reset();
+    return true;
+}
+
+HintAnswer HintSearch::Find(ew::World& world, std::size_t maxStates, bool boardOnly) {
+    HintSearch search(world, maxStates, boardOnly);
+    while (!search.Step(maxStates)) {
     }
-    answer.kind = r.complete ? HintKind::DeadEnd : HintKind::OverBudget;
-    return answer;
+    return search.answer();
 }
 
 const char* HintSearch::KindName(HintKind kind) {
@@ -67,6 +85,8 @@ const char* HintSearch::KindName(HintKind kind) {
             return "dead end";
         case HintKind::Finished:
             return "finished";
+        case HintKind::Searching:
+            return "searching";
         case HintKind::NotSettled:
             return "not settled";
         case HintKind::Unpredictable:

@@ -90,7 +90,14 @@ void MoveHint::Update() {
     if (GameManager::GameState == States::Game && ew::Input::GetButtonDown("NextMove")) Ask();
     ew::World* w = world();
     if (!w) return;
-    if (_waiting && GameManager::GameState == States::Game && LiveLevel::Settled(*w)) Answer();
+    if (_waiting) {
+        // The player moved on while the hint was worked out: it is stale.
+        if (_search && (HeroActing(*w) || GameManager::GameState != States::Game)) {
+            Clear();
+            return;
+        }
+        if (GameManager::GameState == States::Game && (_search || LiveLevel::Settled(*w))) Answer();
+    }
     if (!_showing) return;
 
     _shownFor += ew::Time::deltaTime();
@@ -114,12 +121,17 @@ void MoveHint::Ask() {
 }
 
 void MoveHint::Answer() {
-    _waiting = false;
-    _last = HintSearch::Find(*world());
-    if (_last.kind == HintKind::NotSettled) {
-        _waiting = true;
-        return;
+    if (!_search) {
+        _search = std::make_shared<HintSearch>(*world());
+        if (_search->answer().kind == HintKind::NotSettled) {
+            _search.reset();
+            return;  // still waiting
+        }
     }
+    if (!_search->Step(HintSearch::kSlice)) return;
+    _last = _search->answer();
+    _search.reset();
+    _waiting = false;
     if (_last.kind == HintKind::Move || _last.kind == HintKind::DeadEnd)
         HintCounts::Add(GameManager::ActiveWorld, GameManager::ActiveLevel - 1);
     Show(_last);
@@ -187,6 +199,7 @@ void MoveHint::ShowNote(const std::string& key, bool offerRestart) {
 
 void MoveHint::Clear() {
     _waiting = false;
+    _search.reset();
     if (!_showing) return;
     _showing = false;
     if (ew::GameObject* m = _marker.get(); m && world()) world()->Destroy(*m);

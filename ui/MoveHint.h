@@ -2,7 +2,7 @@
 // MoveHint: the display's "what next?" button. A press (or the NextMove key:
 // G on a keyboard, a pad's right stick) asks the solver for the next move of
 // a shortest way to the finish from the level as it stands (HintSearch), and
-// shows it:
+// shows it (the search runs a slice per frame, so no frame waits for it):
 //   - a walk: a glowing ring with an arrow on the cell the walk ends on,
 //     pointing the way to go (HintMarker prefab), bobbing until the raccoon
 //     sets off;
@@ -28,6 +28,7 @@
 // nothing.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/anim/AnimationEventTarget.h"
@@ -94,6 +95,7 @@ private:
     static bool Available();
 
     HintAnswer _last;
+    std::shared_ptr<HintSearch> _search;  // a hint being worked out, a slice a frame
     bool _waiting = false;
     bool _showing = false;
     float _shownFor = 0.0f;
