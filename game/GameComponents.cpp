@@ -37,6 +37,7 @@
 #include "ui/MapPanel.h"
 #include "ui/MenuScript.h"
 #include "ui/MobileControl.h"
+#include "ui/MoveHint.h"
 #include "ui/NewGameConfirmScript.h"
 #include "ui/Settings.h"
 #include "ui/TouchController.h"
@@ -52,6 +53,7 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
 
     // Board: gates, switches and special cells, and the looks of their parts.
     registry.Register<GridScript>("GridScript");
+    registry.Register<MoveHint>("MoveHint");
     registry.Register<FilmLink>("FilmLink");
     registry.Register<CellGateScript>("CellGateScript");
     registry.Register<EnterGateScript>("EnterGateScript");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "progress/HintCounts.h"
 
 bool SaveLoadScript::SaveExists() {
     return ew::Prefs().HasKey(GamePhaseKey);
@@ -12,6 +13,7 @@ bool SaveLoadScript::SaveExists() {
 void SaveLoadScript::SaveCreate() {
     Nodes.CreateArrays();
     Nodes.GamePhase = 0;
+    HintCounts::Clear();
     Save();
 }
 

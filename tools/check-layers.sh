@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 status=0
-game_dirs='game|hero|board|characters|progress|ui|localization|audio|ambience'
+game_dirs='game|hero|board|characters|progress|ui|localization|audio|ambience|solver'
 
 engine_game=$(grep -rnE "#include \"($game_dirs)/" engine --include='*.h' --include='*.cpp' || true)
 if [ -n "$engine_game" ]; then
@@ -17,7 +17,7 @@ if [ -n "$engine_game" ]; then
 fi
 
 platform_headers='#include +[<"](SDL|SDL2/|GL/|GLES[23]?/|EGL/|KHR/|emscripten)'
-outside=$(grep -rnE "$platform_headers" engine game hero board characters progress ui localization audio ambience main \
+outside=$(grep -rnE "$platform_headers" engine game hero board characters progress ui localization audio ambience solver main \
             --include='*.h' --include='*.cpp' 2>/dev/null \
           | grep -vE '^engine/(platform|render)/' || true)
 if [ -n "$outside" ]; then

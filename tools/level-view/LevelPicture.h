@@ -22,9 +22,9 @@
 //   image.WritePng("out/levels/test-mechanisms.png");
 
 #include "engine/render/Image.h"
-#include "tools/solver/PuzzleBoard.h"
-#include "tools/solver/PuzzleSolver.h"
-#include "tools/solver/PuzzleState.h"
+#include "solver/PuzzleBoard.h"
+#include "solver/PuzzleSolver.h"
+#include "solver/PuzzleState.h"
 
 class LevelPicture {
 public:

@@ -10,9 +10,9 @@
 #include "engine/core/Transform.h"
 #include "hero/Controller.h"
 #include "progress/CollectibleTable.h"
+#include "solver/PuzzleBoard.h"
+#include "solver/PuzzleText.h"
 #include "tools/solver/LevelRun.h"
-#include "tools/solver/PuzzleBoard.h"
-#include "tools/solver/PuzzleText.h"
 #include "tools/solver/ReplayMaker.h"
 
 #ifndef EW_SOURCE_DIR

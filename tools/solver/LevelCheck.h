@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/solver/PuzzleSolver.h"
+#include "solver/PuzzleSolver.h"
 
 struct LevelCheckOptions {
     std::string assets;   // the assets folder

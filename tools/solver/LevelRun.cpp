@@ -1,5 +1,7 @@
 #include "tools/solver/LevelRun.h"
 
+#include "solver/LiveLevel.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -192,18 +194,7 @@ Controller* LevelRun::hero() const {
 }
 
 bool LevelRun::Settled() const {
-    const Controller* h = hero();
-    if (!h) return false;
-    if (h->moving() || h->_sliding || h->_oil || h->_travalator || h->_isTeleporting || h->isChangeLight() ||
-        h->fireflyState() != OrbState::None || !h->isGrounded() || h->camRotating())
-        return false;
-    for (const GridScript* gate : world_->FindObjectsOfType<GridScript>()) {
-        if (gate->moving()) return false;
-    }
-    for (const CellGateScript* sw : world_->FindObjectsOfType<CellGateScript>()) {
-        if (sw->switchingOn() || sw->switchingOff()) return false;
-    }
-    return true;
+    return LiveLevel::Settled(*world_);
 }
 
 bool LevelRun::Finished() const {

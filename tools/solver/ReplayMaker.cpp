@@ -8,9 +8,10 @@
 #include "engine/input/Key.h"
 #include "game/GameManager.h"
 #include "hero/HeroMoveRules.h"
+#include "solver/PuzzleBoard.h"
+#include "solver/PuzzleText.h"
 #include "tools/solver/LevelRun.h"
-#include "tools/solver/PuzzleBoard.h"
-#include "tools/solver/PuzzleText.h"
+#include "tools/solver/MovePlayer.h"
 
 namespace {
 
@@ -29,21 +30,8 @@ private:
     std::deque<ew::TimedInputEvent> events_;
 };
 
-// The direction key that walks the hero toward world (dx, dz) with the
-// camera as it stands, found through the game's own button rule.
 ew::Key DirectionKey(int dx, int dz) {
-    struct Button {
-        ew::Key key;
-        int moveH, moveV;  // as KeyboardControls sets them
-    };
-    static constexpr Button buttons[] = {
-        {ew::Key::Up, 0, 1}, {ew::Key::Down, 0, -1}, {ew::Key::Right, 1, 0}, {ew::Key::Left, -1, 0}};
-    for (const Button& b : buttons) {
-        const MoveSigns m = HeroMoveRules::ButtonMove(static_cast<float>(b.moveH),
-                                                      static_cast<float>(b.moveV), GameManager::camState);
-        if (m.v == dx && m.h == dz) return b.key;
-    }
-    return ew::Key::Up;
+    return MovePlayer::DirectionKey(dx, dz);
 }
 
 std::string Where(LevelRun& run, PuzzleBoard& board) {

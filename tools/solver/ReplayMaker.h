@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/solver/PuzzleMove.h"
-#include "tools/solver/PuzzleState.h"
+#include "solver/PuzzleMove.h"
+#include "solver/PuzzleState.h"
 
 struct ReplayRecording {
     bool ok = false;        // followed, and the level was finished

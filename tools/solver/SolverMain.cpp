@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "solver/PuzzleBoard.h"
+#include "solver/PuzzleSolver.h"
+#include "solver/PuzzleText.h"
 #include "tools/solver/LevelCheck.h"
 #include "tools/solver/LevelRun.h"
-#include "tools/solver/PuzzleBoard.h"
-#include "tools/solver/PuzzleSolver.h"
-#include "tools/solver/PuzzleText.h"
 #include "tools/solver/ReplayMaker.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/solver/PuzzleRules.h"
+#include "solver/PuzzleRules.h"
 
 #include <algorithm>
 #include <cmath>

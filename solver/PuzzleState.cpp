@@ -1,4 +1,4 @@
-#include "tools/solver/PuzzleState.h"
+#include "solver/PuzzleState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,8 @@
 #include "game/GameManager.h"
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
-#include "tools/solver/PuzzleBoard.h"
-#include "tools/solver/PuzzleText.h"
+#include "solver/PuzzleBoard.h"
+#include "solver/PuzzleText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/solver/PuzzleBoard.h"
+#include "solver/PuzzleBoard.h"
 
 #include <cmath>
 
@@ -277,8 +277,13 @@ PuzzleBoard PuzzleBoard::FromWorld(ew::World& world) {
         board.cookieTotal = cookies;
     }
 
+    // A character is a body that can meet the hero (a snail, a fox): it has
+    // a collider. Bodies without one (birds of the ambience crossing the
+    // sky) never touch the board.
     for (ew::Rigidbody* body : world.FindObjectsOfType<ew::Rigidbody>()) {
-        if (!body->transform().IsChildOf(heroRoot)) ++board.characterCount;
+        if (!body->transform().IsChildOf(heroRoot) &&
+            body->gameObject().GetComponentInChildren<ew::Collider>())
+            ++board.characterCount;
     }
     if (pits > 0)
         board.notes_.push_back(std::to_string(pits) + " pit door(s) swing on a clock: taken as holes");

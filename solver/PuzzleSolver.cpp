@@ -1,4 +1,4 @@
-#include "tools/solver/PuzzleSolver.h"
+#include "solver/PuzzleSolver.h"
 
 #include <chrono>
 #include <cstdint>
@@ -76,6 +76,12 @@ SolveResult PuzzleSolver::Solve(const PuzzleState& start, const SolveOptions& op
         nodes[id].expanded = true;
         if (nodes[id].finished) {
             if (best == std::numeric_limits<std::uint32_t>::max()) best = id;
+            // Dijkstra pops states in order of cost: the first finish is a shortest one.
+            if (options.stopAtSolution) {
+                result.complete = false;
+                result.stoppedBy = "solution";
+                break;
+            }
             continue;
         }
         if (nodes.size() >= options.maxStates) {

@@ -44,9 +44,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "tools/solver/PuzzleBoard.h"
-#include "tools/solver/PuzzleMove.h"
-#include "tools/solver/PuzzleState.h"
+#include "solver/PuzzleBoard.h"
+#include "solver/PuzzleMove.h"
+#include "solver/PuzzleState.h"
 
 enum class MoveOutcome : std::uint8_t {
     Refused,   // the game would not start it (blocked, no ground, nothing to do)

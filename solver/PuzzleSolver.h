@@ -24,22 +24,27 @@
 // solution found so far (if any) is still a shortest one, dead ends are not
 // counted (the graph is partial) and pick-ups count only over what was
 // explored. A start that is already
-// finished is solved with no move.
+// finished is solved with no move. With `stopAtSolution` the search ends at
+// the first finish it takes from the queue (a shortest one); `complete` is
+// false then, with `stoppedBy` "solution".
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "tools/solver/PuzzleBoard.h"
-#include "tools/solver/PuzzleMove.h"
-#include "tools/solver/PuzzleRules.h"
-#include "tools/solver/PuzzleState.h"
+#include "solver/PuzzleBoard.h"
+#include "solver/PuzzleMove.h"
+#include "solver/PuzzleRules.h"
+#include "solver/PuzzleState.h"
 
 struct SolveOptions {
     std::size_t maxStates = 2000000;
     double maxSeconds = 60.0;
     // The level says a dead end is meant (a restart is part of the puzzle).
     bool restartIntended = false;
+    // Stop at the first (shortest) solution instead of exploring every state:
+    // what a hint needs. The figures (dead ends, pick-ups) are then partial.
+    bool stopAtSolution = false;
 };
 
 struct SolveResult {

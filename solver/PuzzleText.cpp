@@ -1,4 +1,4 @@
-#include "tools/solver/PuzzleText.h"
+#include "solver/PuzzleText.h"
 
 #include <sstream>
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "hero/LightState.h"
-#include "tools/solver/PuzzleMove.h"
+#include "solver/PuzzleMove.h"
 
 class PuzzleText {
 public:
