@@ -38,14 +38,15 @@ public:
         world_.System<ew::InputSystem>();
         world_.System<ew::RenderSystem>().SetDevice(&device_);
         start_ = std::make_unique<GameStart>(world_, EW_SOURCE_DIR "/assets");
-        auto script = ew::ScriptedInputSource::LoadFile(std::string(EW_SOURCE_DIR "/tests/game/replays/") + level +
-                                                        ".replay");
+        auto script = ew::ScriptedInputSource::LoadFile(std::string(EW_SOURCE_DIR "/tests/game/replays/") +
+                                                        level + ".replay");
         ok_ = script && start_->canvas() && start_->OpenLevel(level);
         if (!ok_) return;
         script_ = std::make_unique<ew::ScriptedInputSource>(std::move(*script));
         ew::Input::SetSource(script_.get());
         UndoHistory& undo = *start_->canvas()->Undo();
-        for (int i = 0; i < 20000 && GameManager::GameState != States::EndLevel && undo.MoveCount() < moves; ++i)
+        for (int i = 0; i < 20000 && GameManager::GameState != States::EndLevel && undo.MoveCount() < moves;
+             ++i)
             Step();
         moves_ = undo.MoveCount();
         ok_ = moves_ > 1;
@@ -109,9 +110,10 @@ void BM_UndoLongestLevel(benchmark::State& state) {
     }
     state.counters["moves"] = static_cast<double>(total);
     state.counters["replayed_frames"] = static_cast<double>(replayed);
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(replayed), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-        benchmark::Counter::kIs1000);
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(replayed),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_UndoLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -24,7 +24,6 @@ public:
     const std::vector<ew::InputEvent>* events = nullptr;
     void Poll(std::int64_t /*frame*/, std::vector<ew::InputEvent>& out) override {
         if (events) out.insert(out.end(), events->begin(), events->end());
-        if (getenv("UNDO_DBG") && events && !events->empty()) fprintf(stderr, "POLL %zu\n", events->size());
         events = nullptr;
     }
 };
@@ -122,7 +121,6 @@ void UndoHistory::BeginFrame(ew::World& world) {
     frame.delta = world.clock().unscaledDeltaTime;
     frame.events = ew::Input::FrameEvents();
     frame.resume = std::exchange(resumeNext_, nullptr);
-    if (getenv("UNDO_DBG") && !frame.events.empty()) fprintf(stderr, "REC f=%zu n=%zu\n", attempts_.back().frames.size(), frame.events.size());
     attempts_.back().frames.push_back(std::move(frame));
 }
 
@@ -131,13 +129,7 @@ bool UndoHistory::HeroBusy() const {
     return hero && (hero->moving() || hero->isChangeLight() || hero->fireflyState() != OrbState::None);
 }
 
-static int dbgState = -1;
 void UndoHistory::EndFrame(ew::World& world) {
-    if (getenv("UNDO_DBG") && !attempts_.empty()) {
-        Controller* h = canvas_ ? canvas_->FindPlayer() : nullptr;
-        if (int(GameManager::GameState) != dbgState || (h && h->moving()) || !ew::Input::FrameEvents().empty()) { dbgState = int(GameManager::GameState);
-        fprintf(stderr, "%s f=%zu state=%d mv=%d ev=%zu x=%.2f z=%.2f LS=%d MM=%d G=%d K=%d\n", resimulating_ ? "R" : "L", resimulating_ ? dbgFrame_ : attempts_.back().frames.size(), dbgState, h ? h->moving() : -1, ew::Input::FrameEvents().size(), h ? h->transform().position().x : 0.f, h ? h->transform().position().z : 0.f, GameManager::LevelStarted, GameManager::MobileMoving, h ? h->isGrounded() : -1, int(ew::Input::GetKey(ew::Key::Left))); }
-    }
     if (resimulating_ || &world != &world_) return;
     if (requested_) {
         requested_ = false;
@@ -241,14 +233,12 @@ void UndoHistory::Replay(ew::World& world) {
     if (audio) world.RemoveSystem(*audio);
 
     resimulating_ = true;
-    dbgFrame_ = 0;
     for (const RecordedFrame& frame : attempt.frames) {
         if (frame.resume) {
             ew::Input::RestoreDevices(*frame.resume);
             ClearRequests();
         }
         replay.events = &frame.events;
-        ++dbgFrame_;
         world.Frame(frame.delta);
     }
     resimulating_ = false;

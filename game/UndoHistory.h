@@ -78,9 +78,9 @@ public:
     bool undoPending() const { return requested_; }
 
     // Read-outs (tests, the benchmark, the hint's dead-end offer).
-    std::size_t MoveCount() const;            // in the current attempt
+    std::size_t MoveCount() const;  // in the current attempt
     std::size_t AttemptCount() const { return attempts_.size(); }
-    std::size_t FrameCount() const;           // kept frames of the current attempt
+    std::size_t FrameCount() const;  // kept frames of the current attempt
     // The last undo's replay: the frames it played.
     std::size_t lastReplayFrames() const { return lastReplayFrames_; }
     // The current attempt's input, timed by its frames (0: the first frame
@@ -137,5 +137,4 @@ private:
     std::size_t cutAt_ = 0;  // the frames an undo keeps
     std::shared_ptr<const ew::InputDeviceState> resumeNext_;
     std::size_t lastReplayFrames_ = 0;
-    std::size_t dbgFrame_ = 0;
 };
