@@ -8,23 +8,29 @@
 //   object Undo
 //       component Image
 //           Sprite "button-undo"
-//       component MobileControl      # the press: its tint, and no board tap
+//       component MobileControl      # the press's tint, and no board tap
 //       component UndoButton
 //
-// Bad input: without a MobileControl beside it, or without the canvas (a
-// level opened on its own), it does nothing.
+// The hold lasts while the finger (or the mouse button) that went down on it
+// is still down: an undo hides and shows the display again as the level's
+// start does, and the press must outlive that.
+//
+// Bad input: without the canvas (a level opened on its own) it does nothing.
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/PointerHandler.h"
 #include "game/UndoRepeat.h"
 
-class UndoButton : public ew::Behaviour {
+class UndoButton : public ew::Behaviour, public ew::PointerHandler {
 public:
     // Whether the button belongs on the display now.
     static bool Available();
 
+    void OnPointerDown(ew::PointerEvent& event) override;
+    void OnPointerUp(ew::PointerEvent& event) override;
     void Update() override;
-    void OnDisable() override;
 
 private:
+    bool _held = false;
     UndoRepeat _repeat;
 };

@@ -307,3 +307,23 @@ TEST(UndoRepeat, APressFiresAtOnceThenAfterTheDelayAtASteadyRate) {
     EXPECT_FALSE(repeat.Step(false, frame));
     EXPECT_TRUE(repeat.Step(true, frame)) << "a new press fires at once";
 }
+
+TEST(Undo, TheDisplaysButtonTakesBackMovesWhileHeldAndStaysAwayInHardcoreMode) {
+    FlowGame g(FlowGame::Wired);
+    g.canvas->TrainingPanelMob.clear();  // the solution was recorded without cards
+    PlayMoves(g, "Level-1-9", 6);
+    g.Step(30);
+    ew::GameObject* button = g.Find("Undo");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->activeInHierarchy()) << "shown in a level in normal play";
+    // The mouse held on it (its centre: 128 + 44 from the right, 24 + 44 from
+    // the top of 1280 x 720) for the delay and one repeat: two moves back.
+    const int held = static_cast<int>(std::lround((UndoRepeat::kDelay + UndoRepeat::kInterval / 2) * 60.0));
+    ASSERT_TRUE(g.Keys("0 mouse down 0 1108 652\n" + std::to_string(held) + " mouse up 0 1108 652\n"));
+    g.Step(held + 5);
+    EXPECT_EQ(History(g).MoveCount(), 4u);
+    GameManager::HardMode = true;
+    g.Step();
+    EXPECT_FALSE(button->activeSelf()) << "hardcore mode has no undo button";
+    GameManager::HardMode = false;
+}
