@@ -98,3 +98,11 @@ void CanvasCalls::SetTraining(int32_t num) {
 int32_t CanvasCalls::LevelTimeLimit(int32_t world, int32_t level) {
     return listener_ ? listener_->LevelTimeLimit(world, level) : 0;
 }
+
+bool CanvasCalls::UndoMove() {
+    return listener_ != nullptr && listener_->UndoMove();
+}
+
+bool CanvasCalls::CanUndoMove() {
+    return listener_ != nullptr && listener_->CanUndoMove();
+}

@@ -79,6 +79,10 @@ public:
     // The hardcore limit of a level (Map1Time ... Map4Time), whole seconds;
     // 0 without a canvas.
     static int32_t LevelTimeLimit(int32_t world, int32_t level);
+    // The player's last move taken back (the canvas's undo); false without a
+    // canvas, in hardcore mode, or with nothing to take back.
+    static bool UndoMove();
+    static bool CanUndoMove();
 
     // Installs a listener for its own lifetime.
     class Scoped {

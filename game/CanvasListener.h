@@ -78,4 +78,7 @@ public:
     virtual void SetMenu() {}
     virtual void SetTraining(int32_t /*num*/) {}
     virtual int32_t LevelTimeLimit(int32_t /*world*/, int32_t /*level*/) { return 0; }
+    // Takes back the player's last move; false when nothing can be taken back.
+    virtual bool UndoMove() { return false; }
+    virtual bool CanUndoMove() const { return false; }
 };

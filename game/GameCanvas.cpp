@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/CanvasCalls.h"
 #include "game/GameManager.h"
+#include "game/UndoHistory.h"
 #include "localization/Localize.h"
 #include "ui/DialogPanelScript.h"
 
@@ -96,6 +97,7 @@ void GameCanvas::Awake() {
     _soundRoutines = host ? host : &gameObject().AddComponent<ew::RoutineHost>();
     LoadClips();
     CreateFlow();
+    CreateUndo();
 }
 
 void GameCanvas::Start() {
@@ -120,6 +122,7 @@ void GameCanvas::Update() {
         HandleFilmInput();
     } else {
         HandleMenuInput();
+        HandleUndoInput();
     }
 }
 
@@ -128,6 +131,8 @@ void GameCanvas::OnDestroy() {
     if (ew::SceneManager* scenes = Scenes(); scenes && _wakeListener) scenes->RemoveBeforeWake(_wakeListener);
     _wakeListener = 0;
     if (ew::RoutineHost* host = _soundRoutines.get()) host->StopAllRoutines();
+    if (_undo) _undo->SetCanvas(nullptr), _undo->Clear();
+    _undo = nullptr;
     if (CanvasCalls::Installed() == this) CanvasCalls::Install(nullptr);
     if (GameManager::CanvasGame.get() == this) GameManager::CanvasGame.Reset();
 }
@@ -185,13 +190,15 @@ ew::AudioSource* GameCanvas::NewSource(ew::GameObject* on, const std::shared_ptr
 }
 
 void GameCanvas::StartSoundRoutine(ew::Routine routine) {
+    // An undo's replayed frames are silent.
+    if (Resimulating()) return;
     if (ew::RoutineHost* host = _soundRoutines.get()) host->StartRoutine(std::move(routine));
 }
 
 // --- Effects ------------------------------------------------------------------
 
 void GameCanvas::PlaySound(int32_t num, float volume, bool muteMusic, bool loop) {
-    if (muteMusic) MuteMusic(false);
+    if (muteMusic && !Resimulating()) MuteMusic(false);
     StartSoundRoutine(AddSound(num, volume, muteMusic, loop));
 }
 

@@ -63,6 +63,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/CanvasListener.h"
+#include "game/UndoRepeat.h"
 #include "localization/TextLookup.h"
 
 namespace ew {
@@ -84,6 +85,7 @@ class MainMenuScript;
 class GalleryScript;
 class CreditsScript;
 class TrainingDisplay;
+class UndoHistory;
 
 class GameCanvas : public ew::Behaviour, public CanvasListener, public ew::AnimationEventTarget {
 public:
@@ -96,6 +98,7 @@ public:
     static inline const std::string GamepadB = "B";         // the same readers as CancelJS
     static inline const std::string GamepadY = "Y";         // hardcore switch on a map, hint head
     static inline const std::string Submit = "Submit";      // the hero's orb action
+    static inline const std::string UndoControl = "Undo";   // take back the last move (held: repeats)
 
     // Axes, read raw: -1, 0 or +1 for keys and pads.
     static inline const std::string Vertical = "Vertical";
@@ -362,6 +365,21 @@ public:
     static constexpr std::size_t FONT_JAPANESE = 3;
     std::vector<std::string> Fonts = {"Korean", "Rounded", "CJK", "Japanese"};
 
+    // --- Undo (game/GameCanvasUndo.cpp) ---
+    // Takes back the player's last move: the level replayed from its start
+    // without it, in place (see UndoHistory). False when there is nothing to
+    // take back, outside play, or in hardcore mode.
+    bool UndoMove() override;
+    bool CanUndoMove() const override;
+    UndoHistory* Undo() const { return _undo; }
+    // Whether an undo's replay is running: its frames make no sound and
+    // take no undo presses.
+    bool Resimulating() const;
+    // The undo's reload: the flow as a level's start leaves it (the cover
+    // kept clear), and after the replay the cover gone.
+    void PrepareQuietReload(bool restarted);
+    void AfterQuietReload();
+
     // The routines of the flow (each started on the canvas).
     ew::Routine StartingGame();
     ew::Routine FinishGame();
@@ -413,6 +431,8 @@ private:
     // play begins (see the .cpp).
     ew::Routine LevelOpening();
     ew::SceneManager* Scenes() const;
+    void CreateUndo();
+    void HandleUndoInput();
 
     ew::RoutineHandle _gameStartRoutine, _gameStopRoutine, _interfaceRoutine;
     ew::Ref<MenuScript> _menu;
@@ -441,4 +461,10 @@ private:
     ew::Ref<ew::RoutineHost> _soundRoutines;
     std::uint64_t _clipGeneration = 0;
     bool _duplicate = false;
+
+    // Undo: the history (a system of the world), the held keys' rhythm, and
+    // the cover kept clear while a quiet reload fades it.
+    UndoHistory* _undo = nullptr;
+    UndoRepeat _undoKeys;
+    bool _quietCover = false;
 };

@@ -28,6 +28,7 @@
 #include "game/LevelDisplay.h"
 #include "game/Tags.h"
 #include "game/TrainingDisplay.h"
+#include "game/UndoHistory.h"
 #include "hero/Controller.h"
 #include "localization/Localize.h"
 #include "progress/SaveLoadScript.h"
@@ -109,11 +110,15 @@ void GameCanvas::StartFlow() {
 // Every scene starts the same whichever way it was reached: from a menu, a
 // restart, the next level or the command line. A level is then a pure
 // function of its input (replays, the solver and undo rely on it).
-void GameCanvas::BeforeSceneWakes(const std::string& /*scene*/) {
+void GameCanvas::BeforeSceneWakes(const std::string& scene) {
     ew::Random::Reset();
     GameManager::LevelStarted = false;
     GameManager::FoxTalk = false;
     Player.Reset();
+    // Whatever plays as a world's level (its own scene, a test level from
+    // the command line) keeps an undo history; the hub and the menu none.
+    const bool level = GameManager::ActiveWorld > 0 && scene != kHubScene && scene != kMainMenuScene;
+    if (_undo) _undo->OnSceneWake(scene, level);
 }
 
 void GameCanvas::DescribeAnimationEvents(ew::AnimationEventTable& t) {
@@ -306,6 +311,7 @@ void GameCanvas::StartGame() {
     // A level begun afresh is no restart: its gates and characters open as
     // at the first visit, and its training card shows.
     GameManager::LevelRestarted = false;
+    _quietCover = false;
     if (LevelDisplay* display = Display())
         display->SetLabel(LevelDisplay::Label::LevelNum, std::to_string(GameManager::ActiveWorld) + "-" +
                                                              std::to_string(GameManager::ActiveLevel));
@@ -337,6 +343,7 @@ ew::Routine GameCanvas::GameStart() {
         co_await ew::WaitFixed{};
     }
     SetCover(false, 0.0f);
+    _quietCover = false;
     _gameStartRoutine = {};
 }
 
@@ -445,6 +452,8 @@ void GameCanvas::SetCover(bool shown, float alpha) {
     ew::GameObject* cover = LoadingScreen.get();
     if (!cover) return;
     if (shown && !cover->activeSelf()) NextTip();
+    // Under an undo's quiet reload the cover is there (as in the replay) but unseen.
+    if (_quietCover) alpha = 0.0f;
     if (auto* group = cover->GetComponent<ew::CanvasGroup>()) group->alpha = std::clamp(alpha, 0.0f, 1.0f);
     cover->SetActive(shown);
 }
@@ -477,6 +486,8 @@ float GameCanvas::CoverAlpha() const {
 void GameCanvas::Restart(bool restartAfterDeath) {
     if (_restarting) return;
     _restarting = true;
+    // A death keeps the attempt it ended undoable; the player's own restart does not.
+    if (restartAfterDeath && _undo) _undo->KeepThroughRestart();
     GameManager::LevelRestarted = true;
     ew::Time::SetTimeScale(1.0f);
     if (!restartAfterDeath) PlayClick();
@@ -487,6 +498,8 @@ void GameCanvas::Restart(bool restartAfterDeath) {
 void GameCanvas::RestartAfter(float seconds) {
     if (_restarting) return;
     _restarting = true;
+    // A catch: the attempt stays undoable.
+    if (_undo) _undo->KeepThroughRestart();
     GameManager::LevelRestarted = true;
     ew::Time::SetTimeScale(1.0f);
     // Every routine of the canvas ends here; the sounds' removals run on
@@ -510,6 +523,7 @@ void GameCanvas::StartGameAfterRestart() {
 
 ew::Routine GameCanvas::GameStop() {
     StopFlowRoutine(_interfaceRoutine);
+    _quietCover = false;
     SetCover(true, 0.0f);
     float elapsed = 0.0f;
     while (elapsed <= kRestartFadeOut) {
@@ -624,6 +638,7 @@ bool GameCanvas::StartAllWorlds() {
     if (!scenes || !scenes->LoadSceneAsync(kHubScene)) return false;
     GameManager::ActiveWorld = 0;
     ew::Time::SetTimeScale(1.0f);
+    _quietCover = false;
     GameManager::GameState = States::GameStart;
     StopFlowRoutine(_gameStartRoutine);
     StopFlowRoutine(_gameStopRoutine);

@@ -44,6 +44,7 @@
 #include "ui/TrainingObject.h"
 #include "ui/TrainingPanel.h"
 #include "ui/UILevelScript.h"
+#include "ui/UndoButton.h"
 
 void RegisterGameComponents(ew::ComponentRegistry& registry) {
     // Every level falls into a death volume: the level format puts the
@@ -100,6 +101,7 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     registry.Register<InterfaceScript>("InterfaceScript");
     registry.Register<HintFirefly>("HintFirefly");
     registry.Register<MobileControl>("MobileControl");
+    registry.Register<UndoButton>("UndoButton");
     // The tutorial: the training panel and its cards.
     registry.Register<TrainingPanel>("TrainingPanel");
     registry.Register<TrainingObject>("TrainingObject");

@@ -38,7 +38,9 @@ void KeyboardControls::Update() {
         GameManager::MobileChangeLightLeft = false;
         GameManager::ChangeLight = true;
     }
-    if (Input::GetKeyDown(Key::Z)) {
+    // Ctrl+Z is undo (GameCanvas), not the lantern.
+    const bool ctrl = Input::GetKey(Key::LeftCtrl) || Input::GetKey(Key::RightCtrl);
+    if (Input::GetKeyDown(Key::Z) && !ctrl) {
         GameManager::MobileChangeLightLeft = true;
         GameManager::ChangeLight = true;
     }

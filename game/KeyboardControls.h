@@ -8,7 +8,8 @@
 //                          buttons give them; up/down win over left/right
 //   Q / E                  RotateLeft / RotateRight (the camera turns)
 //   Space                  ChangeLight, keeping the last direction (the amulet button)
-//   X / Z                  ChangeLight in the right-hand / left-hand order (the swipes)
+//   X / Z                  ChangeLight in the right-hand / left-hand order (the swipes);
+//                          Z with Ctrl held is undo (GameCanvas reads it), not the lantern
 //   Enter                  Use; the hero also reads Enter as "Submit" itself, so
 //                          Use is only raised when that button did not fire
 //

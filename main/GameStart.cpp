@@ -25,6 +25,7 @@
 #include "game/GameManager.h"
 #include "game/KeyboardControls.h"
 #include "game/Tags.h"
+#include "game/UndoHistory.h"
 #include "hero/HeroComponents.h"
 #include "progress/SaveLoadScript.h"
 #include "ui/TouchController.h"
@@ -84,6 +85,11 @@ void GameStart::MakeCanvas() {
     // Without an opening film the canvas starts where the film's end leaves
     // it: the menu's track, the game in its main-menu state.
     world_.Instantiate(*prefab);
+    // An undo reloads the level inside a frame: it is settled as any load.
+    if (UndoHistory* undo = canvas() ? canvas()->Undo() : nullptr)
+        undo->SetAfterLoad([this] {
+            if (settled_ && unsettledLoads_) SettleLevel();
+        });
 }
 
 ew::FilmPlayer* GameStart::PlayFilm(const std::string& name, float seconds) {

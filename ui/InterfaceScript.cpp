@@ -18,6 +18,7 @@
 #include "game/GameManager.h"
 #include "ui/FireflyState.h"
 #include "ui/HintFirefly.h"
+#include "ui/UndoButton.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void InterfaceScript::DescribeFields(ew::FieldTable& f) {
     f.Add("Amulet", Amulet);
     f.Add("Base", Base);
     f.Add("Hint", Hint);
+    f.Add("Undo", Undo);
     f.Add("hintFirefly", hintFirefly);
     f.Add("CookiesCount", CookiesCount);
     f.Add("KeysCount", KeysCount);
@@ -124,6 +126,8 @@ void InterfaceScript::Update() {
     // and stay.
     ew::GameObject* buttons = MobileUI.get();
     if (buttons && !buttons->activeSelf() && ew::Input::PlaysByTouch()) buttons->SetActive(true);
+    if (ew::GameObject* undo = Undo.get(); undo && undo->activeSelf() != UndoButton::Available())
+        undo->SetActive(UndoButton::Available());
 }
 
 // --- Colours ---

@@ -74,6 +74,8 @@ public:
     ew::Ref<ew::Transform> Base;
     ew::Ref<ew::GameObject> Hint;
     ew::Ref<HintFirefly> hintFirefly;
+    // The undo button (an UndoButton on it), shown where undo is available.
+    ew::Ref<ew::GameObject> Undo;
     ew::Ref<ew::Text> CookiesCount, KeysCount, LevelNum, LevelTimeText;
     std::vector<ew::Ref<ew::UiImage>> BaseActiveColors;
     std::vector<ew::Ref<ew::UiImage>> FireflyColors;

@@ -187,7 +187,7 @@ void MoveHint::ShowNote(const std::string& key, bool offerRestart) {
     _noteStays = offerRestart;
     if (Localize* text = NoteText.get()) text->SetLocalizationKey(key);
     SetShown(RestartButton, offerRestart);
-    SetShown(UndoButton, offerRestart && static_cast<bool>(UndoHook));
+    SetShown(UndoButton, offerRestart && CanvasCalls::CanUndoMove());
     // Without buttons the note is only as tall as its text.
     if (ew::GameObject* note = Note.get()) {
         if (auto* rect = note->GetComponent<ew::RectTransform>())
@@ -231,6 +231,6 @@ void MoveHint::RestartLevel() {
 
 void MoveHint::UndoLast() {
     Clear();
-    if (UndoHook && UndoHook()) return;
+    if (CanvasCalls::UndoMove()) return;
     CanvasCalls::Restart(false);
 }

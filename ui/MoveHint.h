@@ -9,7 +9,7 @@
 //   - a colour change: the amulet pulses; the firefly action: the firefly
 //     button pulses;
 //   - no way to the finish any more: a short note saying so, with restart
-//     (and undo, once the game has it: see UndoHook);
+//     and undo (when a move can be taken back);
 //   - a level whose snails move on their own clock: a note that the hint
 //     cannot see ahead there (it never guesses a move).
 // Each hint given is counted in the progress record (HintCounts), nowhere
@@ -27,7 +27,6 @@
 // the walk is shown by nothing but the log); without a canvas restart does
 // nothing.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,10 +44,6 @@ class Localize;
 
 class MoveHint : public ew::Behaviour, public ew::AnimationEventTarget {
 public:
-    // How the undo of the note reaches the game: set it to the canvas's
-    // UndoMove once that exists. Empty: the note offers restart only.
-    static inline std::function<bool()> UndoHook;
-
     // The notes that explain themselves close after this many seconds; the
     // dead-end note stays until the player acts.
     static constexpr float NoteSeconds = 6.0f;

@@ -70,6 +70,7 @@ struct State {
     InputRecorder* recorder = nullptr;
     std::int64_t frame = -1;
     bool playerInput = false;  // in this frame's events
+    bool holdPending = false;
 };
 
 State& S() {
@@ -363,7 +364,7 @@ void Input::BeginFrame() {
     StartTouchFrame();
 
     s.frameEvents.clear();
-    {
+    if (!s.holdPending) {
         std::lock_guard<std::mutex> lock(s.pendingMutex);
         s.frameEvents.swap(s.pending);
     }
@@ -406,6 +407,84 @@ void Input::SetRecorder(InputRecorder* recorder) {
     S().recorder = recorder;
 }
 
+}  // namespace ew
+
+struct ew::InputDeviceState {
+    std::array<Digital, kKeyCount> keys{};
+    std::array<Digital, kPadButtonCount> padButtons{};
+    std::array<float, kPadAxisCount> padAxes{};
+    std::array<Digital, Input::kMouseButtonCount> mouseButtons{};
+    Vector2 mouse{0.0f};
+    int width = 0, height = 0;
+    std::vector<TouchState> touchStates;
+    std::vector<Touch> touches;
+    std::vector<InputEvent> frameEvents;
+    std::vector<Digital> buttons;
+    std::int64_t frame = -1;
+    bool playerInput = false;
+};
+
+namespace ew {
+
+std::shared_ptr<const InputDeviceState> Input::SaveDevices() {
+    const State& s = S();
+    auto kept = std::make_shared<InputDeviceState>();
+    kept->keys = s.keys;
+    kept->padButtons = s.padButtons;
+    kept->padAxes = s.padAxes;
+    kept->mouseButtons = s.mouseButtons;
+    kept->mouse = s.mouse;
+    kept->width = s.width;
+    kept->height = s.height;
+    kept->touchStates = s.touchStates;
+    kept->touches = s.touches;
+    kept->frameEvents = s.frameEvents;
+    kept->buttons = s.buttons;
+    kept->frame = s.frame;
+    kept->playerInput = s.playerInput;
+    return kept;
+}
+
+void Input::RestoreDevices(const InputDeviceState& kept) {
+    State& s = S();
+    s.keys = kept.keys;
+    s.padButtons = kept.padButtons;
+    s.padAxes = kept.padAxes;
+    s.mouseButtons = kept.mouseButtons;
+    s.mouse = kept.mouse;
+    s.width = kept.width;
+    s.height = kept.height;
+    s.touchStates = kept.touchStates;
+    s.touches = kept.touches;
+    s.frameEvents = kept.frameEvents;
+    s.frame = kept.frame;
+    s.playerInput = kept.playerInput;
+    // Named buttons follow the config, which may have changed since.
+    if (kept.buttons.size() == s.config.Buttons().size()) {
+        s.buttons = kept.buttons;
+    } else {
+        s.buttons.assign(s.config.Buttons().size(), Digital{});
+        for (std::size_t i = 0; i < s.buttons.size(); ++i)
+            s.buttons[i].held = ButtonHeld(s.config.Buttons()[i]);
+    }
+}
+
+void Input::HoldPending(bool held) {
+    S().holdPending = held;
+}
+
+const std::vector<InputEvent>& Input::FrameEvents() {
+    return S().frameEvents;
+}
+
+InputSource* Input::Source() {
+    return S().source;
+}
+
+InputRecorder* Input::Recorder() {
+    return S().recorder;
+}
+
 void Input::Reset() {
     State& s = S();
     {
@@ -431,6 +510,7 @@ void Input::Reset() {
     s.recorder = nullptr;
     s.frame = -1;
     s.playerInput = false;
+    s.holdPending = false;
 }
 
 bool Input::GetButton(std::string_view name) {

@@ -34,6 +34,7 @@
 // returns a Touch with fingerId -1.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,8 @@ namespace ew {
 
 class InputSource;
 class InputRecorder;
+// What the devices hold at one moment (see Input::SaveDevices).
+struct InputDeviceState;
 
 class Input {
 public:
@@ -75,6 +78,21 @@ public:
     static void SetRecorder(InputRecorder* recorder);
     // Forgets everything: device state, pending events, config, source, recorder, frame count.
     static void Reset();
+
+    // Re-simulation (the game's undo replays a level's recorded input inside
+    // one frame): the devices' state (keys, buttons, axes, pointer, touches,
+    // the window's size, the frame number) is kept and later put back, so the
+    // replayed frames start from what the devices held then and the live game
+    // goes on from what they hold now. Config, source and recorder stay.
+    static std::shared_ptr<const InputDeviceState> SaveDevices();
+    static void RestoreDevices(const InputDeviceState& state);
+    // While held, BeginFrame leaves the events pushed by the platform queued
+    // for the first frame after the hold (replayed frames see only the source's).
+    static void HoldPending(bool held);
+    // The events the current frame applied, in order (a recorder that needs no install).
+    static const std::vector<InputEvent>& FrameEvents();
+    static InputSource* Source();
+    static InputRecorder* Recorder();
 
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
