@@ -5,6 +5,7 @@
 #include "ambience/BirdFly.h"
 #include "ambience/BirdRandomAnim.h"
 #include "ambience/CamObject.h"
+#include "ambience/FallingLeaves.h"
 #include "ambience/FlyingCam.h"
 #include "ambience/LightIntencity.h"
 
@@ -16,4 +17,5 @@ void RegisterAmbienceComponents(ew::ComponentRegistry& registry) {
     registry.Register<FlyingCam>("FlyingCam");
     registry.Register<LightIntencity>("LightIntencity");
     registry.Register<CamObject>("CamObject");
+    registry.Register<FallingLeaves>("FallingLeaves");
 }

@@ -1,5 +1,6 @@
 #include "ambience/FlyingCam.h"
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -26,7 +27,12 @@ ew::Routine FlyingCam::Drift() {
             ew::Vector3 at = transform().localPosition();
             at.x += x;
             at.y += y;
-            transform().SetLocalPosition(at);
+            {
+                // A drift only keeps the scene alive: the idle game draws it
+                // at its ambient rate.
+                ew::AmbientMotion::Scope ambient;
+                transform().SetLocalPosition(at);
+            }
             currTime += ew::Time::fixedDeltaTime();
             co_await ew::WaitFixed{};
         }

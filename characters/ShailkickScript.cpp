@@ -93,9 +93,41 @@ void ShailkickScript::Halt() {
     }
 }
 
+void ShailkickScript::Fall() {
+    if (_currentRoutune) StopRoutine(_currentRoutune);
+    _currentRoutune = {};
+    _moving = _rotating = false;
+    _falling = true;
+    _fellFrom = transform().position().y;
+    _anim.SetBool("Go", false);
+    // Only the trigger stays: the snail drops through whatever cell comes
+    // back around it, and a raccoon it falls past is still caught.
+    for (ew::Collider* collider : gameObject().GetComponents<ew::Collider>())
+        if (!collider->isTrigger) collider->SetEnabled(false);
+    if (_body) {
+        _body->WakeUp();
+        _body->velocity = ew::Vector3(0.0f);
+    }
+}
+
+void ShailkickScript::FallStep() {
+    if (transform().position().y < _fellFrom - FALL_DEPTH) gameObject().SetActive(false);
+}
+
 void ShailkickScript::FixedUpdate() {
     if (_angry) {
         if (_body && _body->velocity != ew::Vector3(0.0f)) _body->velocity = ew::Vector3(0.0f);
+        return;
+    }
+    if (_falling) {
+        FallStep();
+        return;
+    }
+    // The snail's own cell first: a ghost cell can vanish under it.
+    const ew::Vector3 standing = transform().position();
+    const CellCoord below = RoundedCell(standing);
+    if (!HasFloor(below.x, below.z, standing.y)) {
+        Fall();
         return;
     }
     if (_maxPath == 0) return;
@@ -252,6 +284,10 @@ ew::Routine ShailkickScript::HeroGo(float x, float z) {
 }
 
 void ShailkickScript::OnTriggerEnter(ew::Collider& other) {
+    if (_falling && other.CompareTag(Tags::DeathBox)) {
+        gameObject().SetActive(false);
+        return;
+    }
     if (!other.CompareTag(Tags::Player) || _angry) return;
     // The hero's body and its trigger volume both reach in; one catch.
     _angry = true;

@@ -7,6 +7,14 @@
 // very first leg, which it faces at once. Touching the raccoon kills it: the
 // snail stops for good ("angry") and the level restarts after 1.5 s.
 //
+// A snail never steps onto a missing floor, but its ground can go from under
+// it: the ghost cell it stands on vanishes when the lantern changes. Then the
+// snail falls, as the raccoon would: it stops its patrol, its solid box no
+// longer meets anything (so a cell that comes back never closes round it),
+// and it is gone from the level once it reaches the death volume below the
+// board (or has fallen FALL_DEPTH units, on a board without one). Touching
+// the raccoon on the way down still catches it.
+//
 //   place PatrolSnail @snail 2 0.5 1 Path=[2 1, 2 4, 5 4, 5 1] MaxSpeed=1
 //
 // Path holds pairs of numbers, x then z of each waypoint, rounded to cells
@@ -64,6 +72,10 @@ public:
     bool moving() const { return _moving; }
     bool rotating() const { return _rotating; }
     bool angry() const { return _angry; }
+    bool falling() const { return _falling; }
+    // How far a falling snail drops before it is gone, where no death volume
+    // takes it first.
+    static constexpr float FALL_DEPTH = 30.0f;
     const CharacterAnimator& animation() const { return _anim; }
 
 private:
@@ -72,6 +84,9 @@ private:
     bool HasFloor(int32_t cellX, int32_t cellZ, float height);
     void TurnBack();
     void Halt();
+    // The ground went from under the snail: it falls out of the patrol.
+    void Fall();
+    void FallStep();
 
     int32_t _currentPath = 0;
     int32_t _maxPath = 0;
@@ -80,6 +95,8 @@ private:
     bool _rotating = false;
     bool _starting = true;
     bool _angry = false;
+    bool _falling = false;
+    float _fellFrom = 0.0f;
     int32_t _nextPosX = 0, _nextPosZ = 0;
     std::vector<ew::RaycastHit> _hits;
     ew::RoutineHandle _currentRoutune;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -508,6 +510,8 @@ void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
     body.velocity = v;
 
     if (pos != start) {
+        std::optional<AmbientMotion::Scope> ambient;
+        if (body.ambientMotion) ambient.emplace();
         transform.SetPosition(pos);
         for (std::uint32_t c : entry.colliders)
             RefreshMoved(c);

@@ -26,6 +26,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity(other.useGravity),
       isKinematic(other.isKinematic),
       freezeRotation(other.freezeRotation),
+      ambientMotion(other.ambientMotion),
       constraints(other.constraints) {}
 
 Rigidbody::~Rigidbody() {
@@ -104,6 +105,7 @@ void Rigidbody::DescribeFields(FieldTable& fields) {
     fields.Add("isKinematic", isKinematic);
     fields.Add("freezeRotation", freezeRotation);
     fields.Add("constraints", constraints);
+    fields.Add("ambientMotion", ambientMotion);
 }
 
 void Rigidbody::OnEnable() {

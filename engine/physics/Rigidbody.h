@@ -22,6 +22,10 @@
 // runs into it or touches it, and when a solid collider it touches moves, is
 // disabled or goes away (the cell under it vanished).
 //
+// ambientMotion: the body only keeps a scene alive (a flock crossing the
+// sky), so the moves physics gives it count as ambient motion for the idle
+// redraw (see AmbientMotion); how it moves is the same either way.
+//
 // Bad input: a non-positive mass counts as 1 for forces (with a logged error
 // once per body); non-finite forces are refused with an error.
 
@@ -69,6 +73,7 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;
+    bool ambientMotion = false;
     int constraints = RigidbodyConstraints::None;
 
     Vector3 position() const;
@@ -81,7 +86,8 @@ public:
     void WakeUp();
     bool IsSleeping() const { return sleeping_; }
 
-    // Scene values: "mass", "drag", "useGravity", "isKinematic", "freezeRotation", "constraints".
+    // Scene values: "mass", "drag", "useGravity", "isKinematic", "freezeRotation", "constraints",
+    // "ambientMotion".
     void DescribeFields(FieldTable& fields) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -13,6 +13,7 @@
 
 #include "ambience/BirdFly.h"
 #include "ambience/BirdRandomAnim.h"
+#include "ambience/FallingLeaves.h"
 #include "ambience/FlyingCam.h"
 #include "ambience/LightIntencity.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -22,9 +23,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Model.h"
+#include "engine/render/RenderTexture.h"
 #include "game/GameComponents.h"
+#include "hero/HeroComponents.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -371,6 +375,40 @@ TEST_F(Ambience, LightFlickersWithinItsBoundsEveryTenthOfASecond) {
     }
 }
 
+TEST_F(Ambience, LeavesFallThroughTheirBoxAndComeBackAtTheTopAsAmbientMotion) {
+    ew::test::Harness h(RegisterGameComponents);
+    ew::Random::InitState(7);
+    ew::LogCapture log;
+    ASSERT_TRUE(
+        h.LoadText("object Air from ambience/ForestAir\n    position 3 0 2\n"
+                   "object Bare @bare\n    component FallingLeaves\n"));
+    FallingLeaves* leaves = h.world().Find("Leaves")->GetComponent<FallingLeaves>();
+    ASSERT_TRUE(leaves);
+    const ew::Vector3 box = leaves->HalfBox();
+    ew::Transform& first = *leaves->transform().GetChild(0);
+    const auto solid = first.solidStamp();
+    const float startY = first.localPosition().y;
+    h.Step(30);
+    EXPECT_LT(first.localPosition().y, startY) << "it falls";
+    EXPECT_TRUE(log.Contains(ew::LogLevel::Warning, "no leaves")) << "the object without children";
+    // A minute of leaves: each stays in its box (plus its swing), they come
+    // in again at the top, and none of it is a solid change.
+    for (int frame = 0; frame < 60 * kFramesPerSecond; ++frame) {
+        h.Step();
+        for (int i = 0; i < leaves->leafCount(); ++i) {
+            const ew::Vector3 p = leaves->transform().GetChild(i)->localPosition();
+            ASSERT_LE(std::abs(p.x), box.x + leaves->Sway + 1e-3f);
+            ASSERT_LE(std::abs(p.y), box.y + 0.02f);
+            ASSERT_LE(std::abs(p.z), box.z + leaves->Sway + 1e-3f);
+        }
+    }
+    EXPECT_GE(leaves->returns(), leaves->leafCount()) << "each leaf comes round about every ten seconds";
+    EXPECT_EQ(first.solidStamp(), solid) << "ambient motion only";
+    const std::uint32_t next = ew::Random::NextUInt();
+    ew::Random::InitState(7);
+    EXPECT_EQ(next, ew::Random::NextUInt()) << "the shared generator untouched";
+}
+
 TEST_F(Ambience, LeavesTheSharedGeneratorAloneAndRepeatsItselfExactly) {
     const char* scene = R"(place BirdFlock @flock 0 3 0 Speed=80
 place BirdFlock @other 0 4 0 Speed=80
@@ -404,6 +442,52 @@ place DriftingCloud @cloud 3 4 5
         EXPECT_EQ(first[i].shown, second[i].shown);
     }
     EXPECT_NE(first.back().from, firstOther.back().from) << "two flocks of a scene fly their own ways";
+}
+
+}  // namespace
+
+namespace {
+
+void RegisterLevelComponents(ew::ComponentRegistry& registry) {
+    RegisterGameComponents(registry);
+    RegisterHeroComponents(registry);
+}
+
+// Every world-1 level's flock crosses where the opening view sees it (the
+// camera at the raccoon's start, facing as a level opens), and always
+// beyond the board: while in view, never nearer the camera than the
+// board's farthest cell, so it never hides a cell or the raccoon.
+TEST_F(Ambience, ForestFlocksCrossTheOpeningViewBeyondEveryWorldOneBoard) {
+    for (int level = 1; level <= 20; ++level) {
+        const std::string name = "Level-1-" + std::to_string(level);
+        SCOPED_TRACE(name);
+        ew::test::Harness h(RegisterLevelComponents);
+        ew::GameObject& eye = h.world().CreateObject("Camera");
+        auto& camera = eye.AddComponent<ew::Camera>();
+        camera.targetTexture = std::make_shared<ew::RenderTexture>(1280, 720, 0);
+        camera.fieldOfView = 25.0f;
+        ASSERT_TRUE(h.LoadFile("assets/levels/" + name + ".level"));
+        ew::GameObject* hero = h.Find("Hero");
+        ASSERT_TRUE(hero);
+        eye.transform().SetPosition(hero->transform().position() + ew::Vector3(-7.0f, 4.3f, -4.0f));
+        eye.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
+        std::vector<BirdFly*> flocks = h.world().FindObjectsOfType<BirdFly>();
+        ASSERT_EQ(flocks.size(), 1u);
+        float farthestCell = 0.0f;
+        for (ew::GameObject* cell : h.world().FindGameObjectsWithTag("Ground"))
+            farthestCell = std::max(farthestCell, camera.WorldToScreenPoint(cell->transform().position()).z);
+        int framesSeen = 0;
+        float nearest = 1e9f;
+        for (int frame = 0; frame < 20 * kFramesPerSecond; ++frame) {
+            h.Step();
+            const ew::Vector3 at = camera.WorldToScreenPoint(flocks[0]->transform().position());
+            if (at.x < 0.0f || at.x > 1280.0f || at.y < 0.0f || at.y > 720.0f) continue;
+            ++framesSeen;
+            nearest = std::min(nearest, at.z);
+        }
+        EXPECT_GT(framesSeen, 2 * kFramesPerSecond) << "seen for a while on its first crossing";
+        EXPECT_GT(nearest, farthestCell) << "always beyond the board";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "board/GhostCellScript.h"
 #include "characters/ShailkickScript.h"
 #include "characters/SnailWithCookie.h"
 #include "engine/core/GameObject.h"
@@ -156,4 +157,42 @@ TEST_F(SnailPatrol, TurnsBackAtTheEdgeAndCrawlsOverIce) {
     const int hums = canvas.Count(GameManager::SOUND_SNAIL_GO);
     h.Step(30);
     EXPECT_EQ(canvas.Count(GameManager::SOUND_SNAIL_GO), hums);
+}
+
+TEST_F(SnailPatrol, FallsWhenItsGhostCellVanishesAndIsGoneThoughTheCellComesBack) {
+    CharacterCanvas canvas;
+    CanvasCalls::Scoped on{canvas};
+    ew::test::Harness h(RegisterAllComponents);
+    // Two rows: the near one has a ghost cell in its middle, the far one is
+    // all stone. Each snail walks its row to and fro.
+    ASSERT_TRUE(
+        h.LoadText("legend = FloorCell\n"
+                   "map 0\n"
+                   "    ===\n"
+                   "    ...\n"
+                   "    =.=\n"
+                   "place GhostCell @ghost 1 0 0\n"
+                   "place PatrolSnail @snail 0 0.5 0 Path=[2 0, 0 0]\n"
+                   "place PatrolSnail @stone 0 0.5 2 Path=[2 2, 0 2]\n"));
+    ShailkickScript* snail = h.Get<ShailkickScript>("snail");
+    ShailkickScript* stone = h.Get<ShailkickScript>("stone");
+    GhostCellScript* ghost = h.Get<GhostCellScript>("ghost");
+    ASSERT_TRUE(snail && stone && ghost);
+    ghost->StartGhost(false);  // shown, as under its own colour
+    ASSERT_TRUE(h.StepUntil([&] { return std::abs(snail->transform().position().x - 1.0f) < 0.1f; }, 400))
+        << "the snail crawls onto the ghost cell";
+    ghost->StartGhost(true);
+    ASSERT_TRUE(h.StepUntil([&] { return snail->falling(); }, 3));
+    EXPECT_FALSE(snail->moving());
+    // The cell comes back while the snail is still inside it: the snail
+    // drops on through and is gone, never lodged in the cell or left hovering.
+    h.Step(5);
+    ghost->StartGhost(false);
+    ASSERT_TRUE(h.StepUntil([&] { return !snail->gameObject().activeSelf(); }, 300))
+        << "the death volume below the board takes it";
+    EXPECT_LT(snail->transform().position().y, -1.0f);
+    EXPECT_TRUE(canvas.delayedRestarts.empty()) << "a lost snail is no death of the raccoon";
+    // The other snail never lost its ground.
+    EXPECT_FALSE(stone->falling());
+    EXPECT_NEAR(stone->transform().position().y, 0.5f, 1e-3f);
 }

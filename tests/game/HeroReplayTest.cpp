@@ -231,26 +231,31 @@ TEST_F(HeroReplay, PacingChangesNoGameResult) {
 // is drawn in its own frame. The same solution plays to the same end with the
 // ambient rate on (see PacingChangesNoGameResult).
 TEST_F(HeroReplay, AQuietLevelDrawsItsAmbientMotionAtTheAmbientRate) {
-    ew::test::Harness h(RegisterAll);
-    UseGameControls();
-    ew::NullRenderDevice device;
-    auto& render = h.world().System<ew::RenderSystem>();
-    render.SetDevice(&device);
-    render.SetAmbientRate(ew::RenderSystem::kAmbientRate);
-    ew::GameObject& eye = h.world().CreateObject("Camera");
-    eye.AddComponent<ew::Camera>().targetTexture = std::make_shared<ew::RenderTexture>(32, 32, 0);
-    eye.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
-    eye.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
-    ASSERT_TRUE(h.LoadFile("assets/levels/test-mechanisms.level"));
-    h.Step(300);  // the entry step, then three quiet seconds
-    const long long before = render.framesDrawn();
-    h.Step(120);
-    EXPECT_EQ(render.framesDrawn() - before, 30) << "two seconds of ambient frames";
-    ew::Input::Push(ew::InputEvent::KeyDown(ew::Key::Space));
-    h.Step(1);
-    EXPECT_TRUE(render.drewLastFrame());
-    ew::Input::Push(ew::InputEvent::KeyUp(ew::Key::Space));
-    render.SetDevice(nullptr);
+    // A forest level's air (the flock crossing, the falling leaves) is
+    // ambient motion too.
+    for (const char* level : {"test-mechanisms", "Level-1-12"}) {
+        SCOPED_TRACE(level);
+        ew::test::Harness h(RegisterAll);
+        UseGameControls();
+        ew::NullRenderDevice device;
+        auto& render = h.world().System<ew::RenderSystem>();
+        render.SetDevice(&device);
+        render.SetAmbientRate(ew::RenderSystem::kAmbientRate);
+        ew::GameObject& eye = h.world().CreateObject("Camera");
+        eye.AddComponent<ew::Camera>().targetTexture = std::make_shared<ew::RenderTexture>(32, 32, 0);
+        eye.transform().SetPosition(ew::Vector3(-7.0f, 4.3f, -3.0f));
+        eye.transform().SetEulerAngles(ew::Vector3(25.0f, 60.255f, 0.0f));
+        ASSERT_TRUE(h.LoadFile(std::string("assets/levels/") + level + ".level"));
+        h.Step(300);  // the entry step, then three quiet seconds
+        const long long before = render.framesDrawn();
+        h.Step(120);
+        EXPECT_EQ(render.framesDrawn() - before, 30) << "two seconds of ambient frames";
+        ew::Input::Push(ew::InputEvent::KeyDown(ew::Key::Space));
+        h.Step(1);
+        EXPECT_TRUE(render.drewLastFrame());
+        ew::Input::Push(ew::InputEvent::KeyUp(ew::Key::Space));
+        render.SetDevice(nullptr);
+    }
 }
 
 // Every test level loads and its hero makes the entry step onto ground.

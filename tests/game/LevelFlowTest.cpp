@@ -485,7 +485,7 @@ TEST(CanvasDoor, WithTheCanvasEveryCallReachesIt) {
     EXPECT_TRUE(CanvasCalls::IsAmuletShown());
     CanvasCalls::CookiesCountText("2/3");
     EXPECT_EQ(g.display->labels[LevelDisplay::Label::CookiesCount], "2/3");
-    EXPECT_EQ(CanvasCalls::LevelTimeLimit(1, 1), 5);
+    EXPECT_EQ(CanvasCalls::LevelTimeLimit(1, 1), 10) << "never below 10 s";
     EXPECT_EQ(CanvasCalls::LevelTimeLimit(1, 21), 0);
     EXPECT_EQ(CanvasCalls::LevelTimeLimit(0, 1), 0) << "the hub has no limit";
 

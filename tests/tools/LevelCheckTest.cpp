@@ -82,7 +82,7 @@ TEST(LevelCheck, HardcoreLimitsComeFromTheCanvasOnceItHasThem) {
     // About 1.5 times the solution's time, rounded up to 5 s.
     EXPECT_EQ(LevelCheck::SuggestedLimit(8.8), 15);
     EXPECT_EQ(LevelCheck::SuggestedLimit(10.0), 15);
-    EXPECT_EQ(LevelCheck::SuggestedLimit(3.3), 5);
+    EXPECT_EQ(LevelCheck::SuggestedLimit(3.3), 10) << "never below the least limit";
 }
 
 }  // namespace

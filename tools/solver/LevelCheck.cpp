@@ -135,7 +135,9 @@ bool LevelCheck::RestartIntended(const std::string& levelPath) {
 
 int LevelCheck::SuggestedLimit(double seconds) {
     if (seconds <= 0.0) return -1;
-    return static_cast<int>(std::ceil(seconds * 1.5 / 5.0 - 1e-9)) * 5;
+    // Never below kLeastLimit: a person first has to read a new board, and a
+    // two-second walk would otherwise give 5 s (1-1).
+    return std::max(kLeastLimit, static_cast<int>(std::ceil(seconds * 1.5 / 5.0 - 1e-9)) * 5);
 }
 
 int LevelCheck::HardcoreLimit(const std::string& assets, int world, int level) {

@@ -68,7 +68,9 @@ public:
     static std::string Table(const std::vector<LevelReport>& reports);
     // The hardcore limit the canvas gives level `level` of world `world`, or -1.
     static int HardcoreLimit(const std::string& assets, int world, int level);
-    // A limit from a solution's time: 1.5 times it, rounded up to 5 s.
+    // A limit from a solution's time: 1.5 times it, rounded up to 5 s, and
+    // never below kLeastLimit seconds.
+    static constexpr int kLeastLimit = 10;
     static int SuggestedLimit(double seconds);
     // The level file asks the solver to accept dead ends.
     static bool RestartIntended(const std::string& levelPath);
