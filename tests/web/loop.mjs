@@ -210,7 +210,8 @@ async function runBrowser(spec, base) {
       const ctx = await browser.createBrowserContext();
       const p = await ctx.newPage();
       await p.setViewport(PHONE);
-      await p.goto(`${base}`);
+      // At CSS pixels (?dpr=1): the film is the heaviest picture there is.
+      await p.goto(`${base}?dpr=1`);
       const film = await poll(() => flow(p), (f) => f && f.state === 10, 20000);
       check(film && film.state === 10 && film.scene === 'MainMenu', `${spec.name}: the page opens on the opening film`,
         JSON.stringify(film));
