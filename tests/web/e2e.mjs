@@ -84,8 +84,10 @@ function recordConsole(page) {
   };
 }
 
+// Waits for frames to be drawn: a bound for a page that stopped, not a
+// measure of speed (a busy machine draws a frame a second or less).
 const frames = (page) => page.evaluate(() => (window.Module && Module.ccall ? Module.ccall('ew_web_frame_count', 'number', [], []) : 0));
-async function waitFrames(page, count, timeout = 20000) {
+async function waitFrames(page, count, timeout = 60000) {
   const start = await frames(page).catch(() => 0);
   const end = Date.now() + timeout;
   for (;;) {
