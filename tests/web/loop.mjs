@@ -224,6 +224,9 @@ async function runBrowser(spec, base) {
       const newGame = await poll(() => buttonCss(p, 'NewGame'), (b) => !!b, 10000);
       check(menu && menu.state === 0 && !!newGame, `${spec.name}: a second tap skips it to the main menu`,
         JSON.stringify(menu));
+      // The offline cache fills in the background; once it is done no late
+      // download of this page is taken for the next page's.
+      await p.evaluate(() => navigator.serviceWorker.ready.then(() => true)).catch(() => false);
       await ctx.close();
     }
 
