@@ -100,6 +100,7 @@
 #include "hero/Controller.h"
 #include "hero/HeroMoveRules.h"
 #include "progress/SaveLoadScript.h"
+#include "ui/MobileControl.h"
 #else
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
@@ -486,8 +487,10 @@ void BuildDemoScene(ew::World& world) {
 
 #ifdef __EMSCRIPTEN__
 // The browser build: the page's address gives the options (?level=NAME,
-// ?dpr=N). It opens that level, or the first test level with the hero, as
-// the desktop does; the demo board only shows when no level opens at all.
+// ?dpr=N, ?no-film). With no level it opens as the desktop does with no
+// option: the opening film, then the main menu; ?level opens that level (or,
+// when it cannot, the first test level with the hero); the demo board only
+// shows when nothing opens at all.
 namespace {
 
 // Lives as long as the page, as the world does.
@@ -554,8 +557,48 @@ std::string ShownButtons() {
     return text;
 }
 
+// For the browser test: the lantern's colour and the colour of the firefly
+// the raccoon carries (black without one), "r g b r g b" in whole numbers,
+// e.g. "1 0 0 0 1 0"; "" without a hero.
+std::string LanternColours() {
+    ew::World* world = ew::World::Current();
+    const Controller* hero = world ? world->FindObjectOfType<Controller>() : nullptr;
+    if (!hero) return {};
+    const ew::Color lantern = hero->lanternColor(), firefly = hero->fireflyColor();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f %.0f %.0f %.0f %.0f %.0f", static_cast<double>(lantern.r),
+                  static_cast<double>(lantern.g), static_cast<double>(lantern.b),
+                  static_cast<double>(firefly.r), static_cast<double>(firefly.g),
+                  static_cast<double>(firefly.b));
+    return text;
+}
+
+// For the browser test: the level display's on-screen controls that show
+// (the amulet, the firefly action, the arrows), "parent/name x0 y0 x1 y1;..."
+// in canvas pixels from the bottom-left, e.g. "Interface/Amulet 600 48 900 348".
+std::string ShownControls() {
+    ew::World* world = ew::World::Current();
+    if (!world) return {};
+    std::string text;
+    for (const MobileControl* control : world->FindObjectsOfType<MobileControl>()) {
+        const auto* rect = control->gameObject().GetComponent<ew::RectTransform>();
+        if (!rect || !control->isActiveAndEnabled()) continue;
+        const ew::Transform* parent = control->transform().parent();
+        const ew::UiRect box = rect->ScreenBounds();
+        char entry[160];
+        std::snprintf(entry, sizeof entry, "%s%s/%s %.0f %.0f %.0f %.0f", text.empty() ? "" : ";",
+                      parent ? parent->gameObject().Name().c_str() : "", control->gameObject().Name().c_str(),
+                      static_cast<double>(box.x), static_cast<double>(box.y),
+                      static_cast<double>(box.x + box.width), static_cast<double>(box.y + box.height));
+        text += entry;
+    }
+    return text;
+}
+
 void StartWebGame(ew::World& world, const std::string& level) {
     ew::AddWebQuery("hero-cell", &HeroCell);
+    ew::AddWebQuery("lantern", &LanternColours);
+    ew::AddWebQuery("controls", &ShownControls);
     ew::AddWebQuery("flow", &FlowState);
     ew::AddWebQuery("buttons", &ShownButtons);
     gStart = new GameStart(world, "/assets");
@@ -567,8 +610,9 @@ void StartWebGame(ew::World& world, const std::string& level) {
         if (gStart->OpenLevel(level)) return;
         ew::Log::Error("web: level '", level, "' cannot be opened; showing the first test level");
     } else if (gStart->OpenMainMenu()) {
-        // The page opens on the main menu: the opening film does not play
-        // at the page's start yet (it falls through to the menu there).
+        // The game's own start, as on the desktop: the opening film, then
+        // the main menu (?no-film: the menu at once, for tests).
+        if (!page.Has("no-film") && gStart->canvas()) gStart->canvas()->PlayProlog();
         return;
     }
     const std::string first = gStart->FirstTestLevel();

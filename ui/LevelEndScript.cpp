@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/CanvasCalls.h"
 #include "game/GameCanvas.h"
@@ -16,19 +15,11 @@
 #include "game/LevelDisplay.h"
 #include "game/Tags.h"
 #include "progress/SaveLoadScript.h"
+#include "ui/PanelControls.h"
 #include "ui/PanelLayout.h"
 
-namespace {
-
-void SetShown(const ew::Ref<ew::GameObject>& object, bool shown) {
-    if (ew::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-GameCanvas* Canvas() {
-    return GameManager::CanvasGame.get();
-}
-
-}  // namespace
+using PanelControls::Canvas;
+using PanelControls::SetShown;
 
 void LevelEndScript::DescribeFields(ew::FieldTable& f) {
     f.Add("HardcorePanel", HardcorePanel);
@@ -142,18 +133,11 @@ void LevelEndScript::JudgeHardcore() {
 void LevelEndScript::Arrange() {
     for (const ew::Ref<ew::GameObject>& row : ButtonRows)
         if (ew::GameObject* r = row.get()) PanelLayout::Row(*r, BUTTON_SPACING);
-    if (ew::GameObject* panel = Panel.get()) {
-        const float height = PanelLayout::Stack(*panel, MARGIN_TOP, SPACING) + MARGIN_BOTTOM;
-        if (auto* rect = panel->GetComponent<ew::RectTransform>()) rect->sizeDelta.y = height;
-    }
+    PanelControls::FitFrame(Panel, MARGIN_TOP, SPACING, MARGIN_BOTTOM);
 }
 
 void LevelEndScript::Hide() {
-    if (ew::EventSystem* events = ew::EventSystem::current()) {
-        ew::GameObject* selected = events->currentSelectedGameObject();
-        if (selected && selected->transform().IsChildOf(transform())) events->SetSelectedGameObject(nullptr);
-    }
-    gameObject().SetActive(false);
+    PanelControls::Close(*this);
 }
 
 void LevelEndScript::Restart() {

@@ -1,5 +1,9 @@
 #include "ui/MainMenuScript.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
@@ -14,19 +18,10 @@
 #include "game/GameManager.h"
 #include "game/Tags.h"
 #include "progress/SaveLoadScript.h"
-#include "ui/PanelLayout.h"
+#include "ui/PanelControls.h"
 
-namespace {
-
-void SetShown(const ew::Ref<ew::GameObject>& object, bool shown) {
-    if (ew::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-GameCanvas* Canvas() {
-    return GameManager::CanvasGame.get();
-}
-
-}  // namespace
+using PanelControls::Canvas;
+using PanelControls::SetShown;
 
 void MainMenuScript::DescribeFields(ew::FieldTable& f) {
     f.Add("Version", Version);
@@ -44,6 +39,12 @@ void MainMenuScript::DescribeFields(ew::FieldTable& f) {
     f.Add("SteamUrl", SteamUrl);
     f.Add("SoundDesignerUrl", SoundDesignerUrl);
     f.Add("OurNewGameUrl", OurNewGameUrl);
+    f.Add("VkButton", VkButton);
+    f.Add("FacebookButton", FacebookButton);
+    f.Add("TwitterButton", TwitterButton);
+    f.Add("SteamButton", SteamButton);
+    f.Add("SoundDesignerButton", SoundDesignerButton);
+    f.Add("OurNewGameButton", OurNewGameButton);
 }
 
 void MainMenuScript::DescribeAnimationEvents(ew::AnimationEventTable& t) {
@@ -69,13 +70,51 @@ void MainMenuScript::Awake() {
     // A page cannot end itself: no quit button in the browser.
     SetShown(ExitButton, ew::Application::CanQuit());
     // The column fits the buttons that show (no gap where quit would be).
-    if (ew::GameObject* column = Column.get()) {
-        const float height = PanelLayout::Stack(*column, kColumnTop, kColumnSpacing) + kColumnBottom;
-        if (auto* rect = column->GetComponent<ew::RectTransform>()) rect->sizeDelta.y = height;
-    }
+    PanelControls::FitFrame(Column, kColumnTop, kColumnSpacing, kColumnBottom);
     if (ew::GameObject* version = Version.get()) {
         if (auto* text = version->GetComponent<ew::Text>()) text->SetText("v" + VersionNumber);
     }
+    ShowLinks();
+}
+
+void MainMenuScript::ShowLinks() {
+    const std::pair<const std::string*, ew::GameObject*> links[] = {
+        {&VkUrl, VkButton.get()},
+        {&FacebookUrl, FacebookButton.get()},
+        {&TwitterUrl, TwitterButton.get()},
+        {&SteamUrl, SteamButton.get()},
+        {&SoundDesignerUrl, SoundDesignerButton.get()},
+        {&OurNewGameUrl, OurNewGameButton.get()}};
+    std::vector<ew::GameObject*> shown;
+    for (const auto& [url, button] : links) {
+        if (!button) continue;
+        button->SetActive(!url->empty());
+        if (!url->empty()) shown.push_back(button);
+    }
+    SetShown(Links, !shown.empty());
+    const auto count = static_cast<int>(shown.size());
+    const auto at = [&](int i) { return i >= 0 && i < count ? shown[static_cast<std::size_t>(i)] : nullptr; };
+    for (int i = 0; i < count; ++i) {
+        const int row = i / kLinksPerRow, column = i % kLinksPerRow;
+        const int inRow = std::min(kLinksPerRow, count - row * kLinksPerRow);
+        if (auto* rect = shown[static_cast<std::size_t>(i)]->GetComponent<ew::RectTransform>())
+            rect->anchoredPosition =
+                ew::Vector2((static_cast<float>(column) - (inRow - 1) * 0.5f) * kLinkStep,
+                            kLinkTop - static_cast<float>(row) * kLinkRowStep);
+        auto* button = shown[static_cast<std::size_t>(i)]->GetComponent<ew::Button>();
+        if (!button) continue;
+        button->navigation = ew::NavigationMode::Explicit;
+        button->selectOnLeft = column > 0 ? at(i - 1) : nullptr;
+        button->selectOnRight = column + 1 < inRow ? at(i + 1) : nullptr;
+        // Up from the first row is the column's last button (a hidden quit
+        // is passed over to the one above it).
+        button->selectOnUp = row > 0 ? at(i - kLinksPerRow) : ExitButton.get();
+        // Down to the one below, or the last of a shorter row below.
+        const bool rowBelow = (row + 1) * kLinksPerRow < count;
+        button->selectOnDown = rowBelow ? at(std::min(i + kLinksPerRow, count - 1)) : nullptr;
+    }
+    if (auto* exit = ExitButton ? ExitButton->GetComponent<ew::Button>() : nullptr)
+        exit->selectOnDown = at(0);
 }
 
 void MainMenuScript::OnEnable() {
@@ -207,6 +246,8 @@ void MainMenuScript::Exit() {
 }
 
 void MainMenuScript::OpenLink(const std::string& url) {
+    // A link without an address is not shown; nothing to open.
+    if (url.empty()) return;
     PlayClick();
     ew::Application::OpenURL(url);
 }

@@ -13,6 +13,11 @@
 //   ButtonSoundDesigner, ButtonOurNewGame   the six outside pages (their
 //                   addresses are the fields of the same names + "Url")
 //
+// A link whose address is empty does not show, and keys and a pad pass over
+// it: the links that have an address fill the link rows in their order,
+// without gaps, and the row with its title hides when none has one (the
+// addresses are empty until the game has pages of its own to point at).
+//
 // CheckSave() sets up the continue button: usable only with a save, and
 // then the menu's first selection for the keyboard and a pad (the canvas
 // calls it whenever the menu comes back). Escape ("Cancel") in the menu
@@ -52,13 +57,15 @@ public:
     // The version shown under the menu (MENU_VERSION's {0}).
     std::string VersionNumber = "1.0";
 
-    // The link buttons' addresses (settings of the build).
-    std::string VkUrl = "https://vk.com/emberwickgame";
-    std::string FacebookUrl = "https://www.facebook.com/emberwickgame";
-    std::string TwitterUrl = "https://twitter.com/emberwickgame";
-    std::string SteamUrl = "https://store.steampowered.com/developer/emberwick";
-    std::string SoundDesignerUrl = "https://emberwick.games/sound";
-    std::string OurNewGameUrl = "https://emberwick.games/next";
+    // The link buttons' addresses (settings of the build); empty: the
+    // button does not show.
+    std::string VkUrl, FacebookUrl, TwitterUrl, SteamUrl, SoundDesignerUrl, OurNewGameUrl;
+    // The six link buttons, in the order they fill the link rows.
+    ew::Ref<ew::GameObject> VkButton, FacebookButton, TwitterButton, SteamButton, SoundDesignerButton,
+        OurNewGameButton;
+    // The link rows: three buttons a row, centred, under the title.
+    static constexpr int kLinksPerRow = 3;
+    static constexpr float kLinkStep = 200.0f, kLinkTop = -62.0f, kLinkRowStep = 54.0f;
 
     // The camera rig's pose while the menu shows (position, pitch/yaw/roll).
     static constexpr float kCamX = 1.77f, kCamY = 3.3f, kCamZ = 0.13f;
@@ -92,6 +99,9 @@ public:
     void ButtonSteam();
     void ButtonSoundDesigner();
     void ButtonOurNewGame();
+    // Shows the links that have an address (and their row when any has
+    // one), placed without gaps and chained for keys and a pad.
+    void ShowLinks();
     // Kept for the scene's bindings; the camera does not move between poses.
     void SetCamState(int32_t /*num*/) {}
 

@@ -4,22 +4,12 @@
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
-#include "ui/PanelLayout.h"
+#include "ui/PanelControls.h"
 
-namespace {
-
-void SetShown(const ew::Ref<ew::GameObject>& object, bool shown) {
-    if (ew::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-GameCanvas* Canvas() {
-    return GameManager::CanvasGame.get();
-}
-
-}  // namespace
+using PanelControls::Canvas;
+using PanelControls::SetShown;
 
 void MenuScript::DescribeFields(ew::FieldTable& f) {
     f.Add("ReturnButton", ReturnButton);
@@ -58,10 +48,7 @@ void MenuScript::ShowOptionalButtons() {
     GameCanvas* canvas = Canvas();
     SetShown(SettingsButton, canvas && !canvas->SettingsPanelMob.empty());
     SetShown(QuitButton, ew::Application::CanQuit());
-    if (ew::GameObject* panel = Panel.get()) {
-        const float height = PanelLayout::Stack(*panel, MARGIN_TOP, SPACING) + MARGIN_BOTTOM;
-        if (auto* rect = panel->GetComponent<ew::RectTransform>()) rect->sizeDelta.y = height;
-    }
+    PanelControls::FitFrame(Panel, MARGIN_TOP, SPACING, MARGIN_BOTTOM);
 }
 
 void MenuScript::Show() {
@@ -73,14 +60,12 @@ void MenuScript::Show() {
 }
 
 void MenuScript::Hide() {
+    // The menu's first button stops being the first selection as well.
     if (ew::EventSystem* events = ew::EventSystem::current()) {
-        // A button left selected would take the hero's Enter (its orb action).
-        ew::GameObject* selected = events->currentSelectedGameObject();
-        if (selected && selected->transform().IsChildOf(transform())) events->SetSelectedGameObject(nullptr);
         if (events->firstSelectedGameObject() == ReturnButton.get())
             events->SetFirstSelectedGameObject(nullptr);
     }
-    gameObject().SetActive(false);
+    PanelControls::Close(*this);
 }
 
 void MenuScript::Return() {

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/CanvasCalls.h"
@@ -39,6 +40,18 @@ struct MenuGame : FlowGame {
         Step(3);
     }
     MainMenuScript* menu() { return canvas->MainMenuComponent(); }
+    // Gives the named links an address and lays the link rows out again.
+    void SetLinks(std::initializer_list<std::string MainMenuScript::*> urls) {
+        for (std::string MainMenuScript::*url : urls)
+            menu()->*url = "https://example.org/page";
+        menu()->ShowLinks();
+        Step();
+    }
+    void SetAllLinks() {
+        SetLinks({&MainMenuScript::VkUrl, &MainMenuScript::FacebookUrl, &MainMenuScript::TwitterUrl,
+                  &MainMenuScript::SteamUrl, &MainMenuScript::SoundDesignerUrl,
+                  &MainMenuScript::OurNewGameUrl});
+    }
     ew::GameObject* selected() {
         ew::EventSystem* events = ew::EventSystem::current();
         return events ? events->currentSelectedGameObject() : nullptr;
@@ -115,6 +128,7 @@ TEST(MainMenu, EscapeQuitsOnlyWithNoPanelOpen) {
 
 TEST(MainMenu, KeysWalkTheColumnAndTheLinkRow) {
     MenuGame g(true);
+    g.SetAllLinks();
     const char* column[] = {"NewGame", "Settings", "Gallery", "Credits", "Exit", "Vk"};
     for (const char* expected : column) {
         g.Press("Down");
@@ -162,6 +176,7 @@ TEST(MenuNavigation, EveryMenuWalksInItsOrderByKeysCrossAndStick) {
     for (const char* device : {"key", "cross", "stick"}) {
         SCOPED_TRACE(device);
         MenuGame g(true);
+        g.SetAllLinks();
         ASSERT_EQ(g.selectedName(), "Continue");
         for (const Step& step : mainMenu) {
             Push(g, device, step.direction);
@@ -246,6 +261,7 @@ TEST(Settings, VolumesAreStoredWhenThePanelClosesAndTheNextGameReadsThem) {
 
 TEST(Settings, AHeldStickStepsTheLanguageOncePerPushAndEveryShownTextFollows) {
     MenuGame g(false);
+    g.SetAllLinks();  // their title is a text of the menu too
     GameManager::Language = "en_US";
     g.Step(2);
     g.canvas->Settings();
@@ -340,6 +356,55 @@ TEST(Credits, TheTextClimbsToTheTopStaysFifteenSecondsAndHides) {
     g.canvas->Credits();
     ASSERT_TRUE(g.StepUntil([&] { return !g.canvas->CreditsPanel->activeSelf(); }, 60 * 40));
     EXPECT_GE(credits->posY, CreditsScript::EndPosition(720.0f));
+}
+
+TEST(MainMenu, ALinkWithoutAnAddressIsHiddenAndPassedOverByKeys) {
+    MenuGame g(true);
+    MainMenuScript& menu = *g.menu();
+    // As the game ships: no addresses, so neither the links nor their title.
+    EXPECT_FALSE(menu.Links->activeSelf());
+    for (const char* step : {"NewGame", "Settings", "Gallery", "Credits", "Exit", "Exit"}) {
+        g.Press("Down");
+        EXPECT_EQ(g.selectedName(), step) << "nothing below the column";
+    }
+    const std::string opened = ew::Application::LastOpenedUrl();
+    menu.ButtonVk();
+    EXPECT_EQ(ew::Application::LastOpenedUrl(), opened) << "an empty address opens nothing";
+
+    // Four of six: they fill the rows in order, without gaps.
+    g.SetLinks({&MainMenuScript::FacebookUrl, &MainMenuScript::TwitterUrl, &MainMenuScript::SteamUrl,
+                &MainMenuScript::OurNewGameUrl});
+    EXPECT_TRUE(menu.Links->activeSelf());
+    EXPECT_FALSE(menu.VkButton->activeSelf());
+    EXPECT_FALSE(menu.SoundDesignerButton->activeSelf());
+    const auto place = [](const ew::Ref<ew::GameObject>& button) {
+        return button->GetComponent<ew::RectTransform>()->anchoredPosition;
+    };
+    EXPECT_EQ(place(menu.FacebookButton), ew::Vector2(-200.0f, -62.0f));
+    EXPECT_EQ(place(menu.TwitterButton), ew::Vector2(0.0f, -62.0f));
+    EXPECT_EQ(place(menu.SteamButton), ew::Vector2(200.0f, -62.0f));
+    EXPECT_EQ(place(menu.OurNewGameButton), ew::Vector2(0.0f, -116.0f)) << "alone in its row, centred";
+    struct Move {
+        const char* key;
+        const char* selected;
+    };
+    const Move moves[] = {{"Down", "Facebook"}, {"Right", "Twitter"},   {"Right", "Steam"},
+                          {"Right", "Steam"},   {"Down", "OurNewGame"}, {"Up", "Facebook"},
+                          {"Up", "Exit"}};
+    for (const Move& move : moves) {
+        g.Press(move.key);
+        EXPECT_EQ(g.selectedName(), move.selected) << move.key;
+    }
+    // Where the game cannot quit (the browser) the links join the column's last button.
+    g.Press("Down");
+    ASSERT_EQ(g.selectedName(), "Facebook");
+    menu.ExitButton->SetActive(false);
+    g.Press("Up");
+    EXPECT_EQ(g.selectedName(), "Credits");
+    g.Press("Down");
+    EXPECT_EQ(g.selectedName(), "Facebook");
+    g.Press("Up");
+    EXPECT_EQ(g.selectedName(), "Credits");
 }
 
 TEST(MainMenu, LinksOpenOnlyPlainWebAddresses) {

@@ -4,11 +4,14 @@
 // ?no-training: no training card pauses the levels it taps) and checks that
 //   - the page loads and draws the board (the picture is not one colour),
 //     with the canvas at CSS size x devicePixelRatio, and ?dpr=1 caps it;
-//   - the page opens on the main menu, a tap on its new game button starts
-//     the game in the hub; on ?level=test-ghost-bridge
+//   - the page opens on the opening film, one tap only arms the skip and a
+//     second one skips it to the main menu, a tap on its new game button
+//     starts the game in the hub; on ?level=test-ghost-bridge
 //     a tap on the cell in line with the raccoon walks it there, and a pinch
 //     either way changes the field of view, which springs back into the
-//     game's range (30.1..69.9) once the fingers are up;
+//     game's range (30.1..69.9) once the fingers are up; then, walked onto
+//     the green firefly's cell, a tap on the display's firefly button takes
+//     it and a tap on the amulet changes the lantern's colour;
 //   - a tap, two fingers at once and a key reach the game's Input at the
 //     right pixels (the game logs what Input holds with ?echo-input);
 //   - an unknown ?level is logged and the first test level opens instead;
@@ -81,8 +84,10 @@ function recordConsole(page) {
   };
 }
 
+// Waits for frames to be drawn: a bound for a page that stopped, not a
+// measure of speed (a busy machine draws a frame a second or less).
 const frames = (page) => page.evaluate(() => (window.Module && Module.ccall ? Module.ccall('ew_web_frame_count', 'number', [], []) : 0));
-async function waitFrames(page, count, timeout = 20000) {
+async function waitFrames(page, count, timeout = 60000) {
   const start = await frames(page).catch(() => 0);
   const end = Date.now() + timeout;
   for (;;) {
@@ -103,6 +108,32 @@ const audio = (page) => page.evaluate(() => {
   const [state, page, mixer, voices] = Module.ccall('ew_web_query', 'string', ['string'], ['audio']).split(' ');
   return { state, page: Number(page), mixer: Number(mixer), voices: Number(voices) };
 });
+// "state world-level scene panel finished" (main/Main.cpp): the state is
+// GameManager's number (game/States.h); the scene is the one loaded, which
+// is "MainMenu" already while the opening film plays over it.
+const STATE = { MainMenu: 0, Game: 4, GameStart: 5, PrologVideo: 10 };
+async function flowOf(page) {
+  const text = await page.evaluate(() => Module.ccall('ew_web_query', 'string', ['string'], ['flow'])).catch(() => '');
+  if (!text) return null;
+  const [state, place, scene, panel, finished] = text.split(' ');
+  return { state: Number(state), place, scene, panel, finished: Number(finished) };
+}
+// The lantern's colour and the carried firefly's, each "r g b" (main/Main.cpp).
+const lantern = (page) => page.evaluate(() => {
+  const text = Module.ccall('ew_web_query', 'string', ['string'], ['lantern']);
+  if (!text) return null;
+  const v = text.split(' ');
+  return { lantern: v.slice(0, 3).join(' '), firefly: v.slice(3, 6).join(' ') };
+});
+// The middle of a display control that shows ("parent/name"), in CSS pixels.
+const controlCss = (page, name) => page.evaluate((wanted) => {
+  const entry = Module.ccall('ew_web_query', 'string', ['string'], ['controls']).split(';')
+    .map((c) => c.split(' ')).find((c) => c[0] === wanted);
+  if (!entry) return null;
+  const [x0, y0, x1, y1] = entry.slice(1).map(Number);
+  const scale = canvas.width / canvas.clientWidth;
+  return { x: (x0 + x1) / 2 / scale, y: (canvas.height - (y0 + y1) / 2) / scale };
+}, name);
 const cameraFov = (page) => page.evaluate(() => Module.ccall('ew_web_camera_fov', 'number', [], []));
 // Where the camera shows a world point, in CSS pixels from the canvas's
 // top-left (the game answers in canvas pixels from the bottom-left).
@@ -168,7 +199,9 @@ async function main() {
     const page = await context.newPage();
     const log = recordConsole(page);
     await page.goto(`${base}?echo-input&no-training`);
-    check(await waitFrames(page, 10), 'the page loads and shows frames');
+    // The opening film is the heaviest picture of the game: a software
+    // renderer on a busy machine draws it at well under a frame a second.
+    check(await waitFrames(page, 5, 60000), 'the page loads and shows frames');
     const size = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
     check(size[0] === 780 && size[1] === 1688, 'the canvas is CSS size x devicePixelRatio', size.join(' x '));
     const firstFrame = await page.evaluate(() => Module.ccall('ew_web_first_frame_ms', 'number', [], []));
@@ -189,11 +222,20 @@ async function main() {
     }
     const shown = await colours(page, path.join(shots, 'phone.png'));
     check(shown >= 8, 'the picture shows the board, not one colour', `${shown} colours`);
-    // The game's own start: the main menu over its room; a tap on its new
-    // game button starts the game in the hub.
-    const flowOf = (p) => p.evaluate(() => Module.ccall('ew_web_query', 'string', ['string'], ['flow']));
-    const menuFlow = await poll(() => flowOf(page), (f) => / MainMenu /.test(f || ''), 10000);
-    check(/ MainMenu /.test(menuFlow || ''), 'the page opens on the main menu', String(menuFlow));
+    // The game's own start: the opening film, which a pair of taps skips
+    // (one tap only arms the skip), then the main menu over its room; a tap
+    // on its new game button starts the game in the hub.
+    const filmFlow = await poll(() => flowOf(page), (f) => f && f.state === STATE.PrologVideo, 10000);
+    check(filmFlow && filmFlow.state === STATE.PrologVideo && filmFlow.scene === 'MainMenu',
+      'the page opens on the opening film, over the main menu\'s scene', JSON.stringify(filmFlow));
+    await page.touchscreen.tap(195, 420);
+    check(!!(await log.waitFor(/input: touch ended/, 20000)), 'the first tap reaches the game');
+    await waitFrames(page, 3);
+    const armed = await flowOf(page);
+    check(armed && armed.state === STATE.PrologVideo, 'one tap does not skip the film', JSON.stringify(armed));
+    await page.touchscreen.tap(195, 420);
+    const menuFlow = await poll(() => flowOf(page), (f) => f && f.state === STATE.MainMenu, 20000);
+    check(menuFlow && menuFlow.state === STATE.MainMenu, 'a second tap skips it to the main menu', JSON.stringify(menuFlow));
     const newGame = await poll(() => page.evaluate(() => {
       const entry = Module.ccall('ew_web_query', 'string', ['string'], ['buttons']).split(';')
         .map((b) => b.split(' ')).find((b) => b[0] === 'NewGame');
@@ -207,8 +249,8 @@ async function main() {
     if (newGame) await page.touchscreen.tap(newGame.x, newGame.y);
     const cell = await poll(() => heroCell(page), (c) => !!c, 15000);
     check(!!cell, 'a tap on new game starts the game with the hero', String(cell));
-    const started = await poll(() => flowOf(page), (f) => / 0-\d+ AllWorlds /.test(f || ''), 10000);
-    check(/ 0-\d+ AllWorlds /.test(started || ''), 'in the hub', String(started));
+    const started = await poll(() => flowOf(page), (f) => f && f.scene === 'AllWorlds' && f.place.startsWith('0-'), 10000);
+    check(started && started.scene === 'AllWorlds' && started.place.startsWith('0-'), 'in the hub', JSON.stringify(started));
 
     // --- Sound: the context waits for the first tap, then plays the level's
     // music. Nothing here asks the page anything before the tap: a call from
@@ -292,8 +334,7 @@ async function main() {
         }
         check(cell && cell[0] === target[0] && cell[2] === target[1], 'a tap on that cell walks the raccoon there', String(cell));
         // A sideways swipe is not a tap, even when it ends on a cell in line
-        // (it changes the lantern only while the level display shows the
-        // amulet, and a level on its own has none).
+        // (it turns the lantern instead, as the display shows the amulet).
         const back = await worldToCss(play, hx, hy, hz);
         const cdpSwipe = await context.newCDPSession(play);
         await cdpSwipe.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: back.x - 200, y: back.y, id: 5 }] });
@@ -336,6 +377,35 @@ async function main() {
         check(after >= 30.1 - 1e-3 && after <= 69.9 + 1e-3 && pinch.settle(after), 'after the lift the view springs back into 30.1..69.9',
           `${during.toFixed(1)} -> ${after.toFixed(1)} degrees`);
       }
+      await cdp.detach();
+
+      // The display's own buttons: back to the first cell and onto the
+      // green firefly's, whose action button then shows; a tap on it takes
+      // the firefly, a tap on the amulet turns the lantern to its next colour.
+      for (const target of [[0, 0], [1, 0]]) {
+        let now = await heroCell(play);
+        for (let attempt = 0; attempt < 3 && !(now && now[0] === target[0] && now[2] === target[1]); ++attempt) {
+          const at = await worldToCss(play, target[0], now ? now[1] : 0.5, target[1]);
+          if (!at || at.depth <= 0) break;
+          await play.touchscreen.tap(at.x, at.y);
+          now = await poll(() => heroCell(play), (c) => c && c[0] === target[0] && c[2] === target[1], 8000);
+        }
+        check(now && now[0] === target[0] && now[2] === target[1], `a tap walks the raccoon to ${target.join(', ')}`, String(now));
+      }
+      const fireflyButton = await poll(() => controlCss(play, 'HintFirefly/Button'), (b) => !!b, 10000);
+      check(!!fireflyButton, 'on the firefly\'s cell the firefly button shows');
+      if (fireflyButton) await play.touchscreen.tap(fireflyButton.x, fireflyButton.y);
+      const taken = await poll(() => lantern(play), (l) => l && l.firefly === '0 1 0', 10000);
+      check(taken && taken.firefly === '0 1 0', 'a tap on it takes the green firefly', JSON.stringify(taken));
+      const amulet = await controlCss(play, 'Safe/Amulet');
+      check(!!amulet, 'the amulet shows');
+      if (amulet && taken) {
+        await play.touchscreen.tap(amulet.x, amulet.y);
+        const turned = await poll(() => lantern(play), (l) => l && l.lantern !== taken.lantern, 10000);
+        check(turned && turned.lantern !== taken.lantern && turned.firefly === '0 1 0',
+          'a tap on the amulet changes the lantern\'s colour and keeps the firefly', `${JSON.stringify(taken)} -> ${JSON.stringify(turned)}`);
+      }
+
       // A build without sound content reports each missing sound file; that is all right here.
       const errors = playLog.lines.filter((l) => /pageerror|error/i.test(l) && !/favicon/.test(l) &&
         !(lateFiles === 0 && /audio: no sound file/.test(l)));

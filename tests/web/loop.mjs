@@ -9,6 +9,9 @@
 //   - a tap on the panel's "Next level" goes on (to level 1 again: there is
 //     no level 1-3 yet); after a reload the saved progress is still there
 //     and the game has read it back;
+//   - the page with no level opens on the opening film; one tap only arms
+//     the skip, a second one skips it to the main menu and its new game
+//     button;
 //   - the page says what is wrong, in the player's language, when the game
 //     cannot start: a browser without WebGL 2, and a game file that did not
 //     arrive.
@@ -70,7 +73,15 @@ async function poll(read, ok, timeout = 8000) {
 }
 const query = (page, name) => page.evaluate((n) => (window.Module && Module.ccall
   ? Module.ccall('ew_web_query', 'string', ['string'], [n]) : ''), name);
-// "state world-level scene panel finished" (main/Main.cpp).
+const frameCount = (page) => page.evaluate(() => (window.Module && Module.ccall
+  ? Module.ccall('ew_web_frame_count', 'number', [], []) : 0)).catch(() => 0);
+async function waitFrames(page, count) {
+  const start = await frameCount(page);
+  await poll(() => frameCount(page), (n) => n >= start + count, 20000);
+}
+// "state world-level scene panel finished" (main/Main.cpp): the state is
+// GameManager's number (game/States.h: 0 main menu, 4 play, 10 the opening
+// film, 13 a training card); the scene is the one loaded.
 async function flow(page) {
   const [state, place, scene, panel, finished] = (await query(page, 'flow')).split(' ');
   return { state: Number(state), place, scene, panel, finished: Number(finished) };
@@ -193,6 +204,31 @@ async function runBrowser(spec, base) {
       `${spec.name}: after a reload the progress is kept and read back`, JSON.stringify(back));
     check(errors.length === 0, `${spec.name}: no page errors`, errors[0] || '');
     await context.close();
+
+    // --- The game's own start: the opening film, two taps to skip it.
+    {
+      const ctx = await browser.createBrowserContext();
+      const p = await ctx.newPage();
+      await p.setViewport(PHONE);
+      // At CSS pixels (?dpr=1): the film is the heaviest picture there is.
+      await p.goto(`${base}?dpr=1`);
+      const film = await poll(() => flow(p), (f) => f && f.state === 10, 20000);
+      check(film && film.state === 10 && film.scene === 'MainMenu', `${spec.name}: the page opens on the opening film`,
+        JSON.stringify(film));
+      await p.touchscreen.tap(195, 420);
+      await waitFrames(p, 3);
+      const armed = await flow(p);
+      check(armed && armed.state === 10, `${spec.name}: one tap does not skip the film`, JSON.stringify(armed));
+      await p.touchscreen.tap(195, 420);
+      const menu = await poll(() => flow(p), (f) => f && f.state === 0, 20000);
+      const newGame = await poll(() => buttonCss(p, 'NewGame'), (b) => !!b, 10000);
+      check(menu && menu.state === 0 && !!newGame, `${spec.name}: a second tap skips it to the main menu`,
+        JSON.stringify(menu));
+      // The offline cache fills in the background; once it is done no late
+      // download of this page is taken for the next page's.
+      await p.evaluate(() => navigator.serviceWorker.ready.then(() => true)).catch(() => false);
+      await ctx.close();
+    }
 
     // --- What keeps the game from starting, said in German.
     const german = async (page2) => {

@@ -10,7 +10,8 @@
 //                        (the browser test reads these lines)
 //   ?panel=SamplePanel   show an interface prefab over the level (to look at it)
 //   ?no-training         any other name without a value is a switch the game
-//                        reads itself (this one: no training cards)
+//                        reads itself (this one: no training cards; ?no-film:
+//                        the main menu at once, without the opening film)
 //
 //   auto options = ew::WebPageOptions::Parse("?level=Level-1-3&dpr=1.5");
 //
