@@ -1,5 +1,6 @@
 #include "ambience/FlyingCam.h"
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -26,7 +27,11 @@ ew::Routine FlyingCam::Drift() {
             ew::Vector3 at = transform().localPosition();
             at.x += x;
             at.y += y;
-            transform().SetLocalPosition(at);
+            {
+                // A breeze only keeps the scene alive: the quiet game draws it at its ambient rate.
+                ew::AmbientMotion::Scope ambient;
+                transform().SetLocalPosition(at);
+            }
             currTime += ew::Time::fixedDeltaTime();
             co_await ew::WaitFixed{};
         }

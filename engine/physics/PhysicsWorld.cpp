@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -417,6 +419,8 @@ void PhysicsWorld::FixedStep(World& /*world*/) {
 void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
     Rigidbody& body = *entry.body;
     Transform& transform = body.transform();
+    std::optional<AmbientMotion::Scope> decorative;
+    if (body.ambient) decorative.emplace();
     body.stepVelocity_ = Vector3(0.0f);
     if (body.hasPendingPosition_) {
         body.hasPendingPosition_ = false;

@@ -26,7 +26,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity(other.useGravity),
       isKinematic(other.isKinematic),
       freezeRotation(other.freezeRotation),
-      constraints(other.constraints) {}
+      constraints(other.constraints),
+      ambient(other.ambient) {}
 
 Rigidbody::~Rigidbody() {
     if (physics_) physics_->Unregister(*this);
@@ -104,6 +105,7 @@ void Rigidbody::DescribeFields(FieldTable& fields) {
     fields.Add("isKinematic", isKinematic);
     fields.Add("freezeRotation", freezeRotation);
     fields.Add("constraints", constraints);
+    fields.Add("ambient", ambient);
 }
 
 void Rigidbody::OnEnable() {
