@@ -8,6 +8,10 @@
 #
 #   tools/idle-cpu.sh --level test-board-gates build/main/emberwick /tmp/old/emberwick
 #   tools/idle-cpu.sh --level test-mechanisms --args "--low-power" build/main/emberwick
+#   tools/idle-cpu.sh --level menu build/main/emberwick          (the main menu, no film)
+#   tools/idle-cpu.sh --level AllWorlds --args "--place 0-0" build/main/emberwick   (the hub)
+# A level opens without its training card (--no-training): the card pauses
+# the game, and the figure is meant for a level in play.
 set -euo pipefail
 level=test-mechanisms
 extra=""
@@ -33,7 +37,8 @@ ticks=$(getconf CLK_TCK)
 for binary in "${binaries[@]}"; do
     # shellcheck disable=SC2086
     counts=$(mktemp)
-    DISPLAY="$display" SDL_AUDIODRIVER=dummy "$binary" --level "$level" --stats $extra >"$counts" 2>/dev/null &
+    if [ "$level" = menu ]; then what=(--no-film); else what=(--level "$level" --no-training); fi
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy "$binary" "${what[@]}" --stats $extra >"$counts" 2>/dev/null &
     game=$!
     sleep 5
     read -r -a before < "/proc/$game/stat"

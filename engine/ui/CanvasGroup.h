@@ -21,7 +21,7 @@
 
 namespace ew {
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     float alpha = 1.0f;
     bool interactable = true;

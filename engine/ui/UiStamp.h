@@ -33,22 +33,35 @@ public:
     // A running hash of the values a component draws from.
     class Hash {
     public:
+        // Eight bytes at a time (this runs over every graphic every frame).
         void Bytes(const void* data, std::size_t size) {
             const auto* p = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < size; ++i)
-                value_ = (value_ ^ p[i]) * 0x100000001b3ull;
+            for (; size >= 8; p += 8, size -= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, p, 8);
+                Mix(word);
+            }
+            if (size > 0) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, p, size);
+                Mix(word ^ size << 56);
+            }
         }
         template <class T>
         void Value(const T& v) {
             Bytes(&v, sizeof v);
         }
         void String(const std::string& s) {
-            Value(s.size());
+            Mix(s.size());
             Bytes(s.data(), s.size());
         }
         std::uint64_t value() const { return value_; }
 
     private:
+        void Mix(std::uint64_t word) {
+            value_ = (value_ ^ word) * 0x9E3779B97F4A7C15ull;
+            value_ ^= value_ >> 29;
+        }
         std::uint64_t value_ = 0xcbf29ce484222325ull;
     };
 
