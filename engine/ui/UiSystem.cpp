@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiScreen.h"
 
 namespace ew {
@@ -342,9 +343,12 @@ bool UiSystem::BuildCanvases() {
     // A glyph atlas that started over moved every glyph: every text is laid
     // out again. (Taken before building: a start-over while building is seen
     // by the next frame.)
+    // So does a sprite atlas that came or went, for the images.
     const std::uint64_t glyphs = GlyphAtlas::Shared().generation();
-    const bool glyphsMoved = glyphs != builtGlyphs_;
+    const std::uint64_t sprites = SpriteLibrary::Shared().generation();
+    const bool glyphsMoved = glyphs != builtGlyphs_ || sprites != builtSprites_;
     builtGlyphs_ = glyphs;
+    builtSprites_ = sprites;
     if (builds_.size() != canvasRanges_.size()) {
         builds_.resize(canvasRanges_.size());
         rebuilt = true;  // a canvas came or went

@@ -24,7 +24,7 @@
 // scale or order changed, or a RectTransform, a CanvasGroup or the turn or
 // scale of an interface object changed; a canvas's quads are built again
 // only after a new layout or when one of its graphics' stamps moved (or the
-// glyph atlas started over); the draw list is joined and hashed again only
+// glyph atlas started over, or sprite atlases came or went); the draw list is joined and hashed again only
 // when a canvas was built. A still frame costs one pass over the stamps.
 //
 //   world.System<ew::UiSystem>();       // made by the first canvas
@@ -179,7 +179,7 @@ private:
     std::uint64_t layoutSerial_ = 0;
     // What the last build was made from.
     std::vector<Built> builds_;
-    std::uint64_t builtGlyphs_ = 0;
+    std::uint64_t builtGlyphs_ = 0, builtSprites_ = 0;
     std::uint64_t canvasesBuilt_ = 0;
     std::uint64_t vertexDigest_ = 0;
     bool listValid_ = false;
