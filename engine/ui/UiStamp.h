@@ -44,7 +44,7 @@ public:
             if (size > 0) {
                 std::uint64_t word = 0;
                 std::memcpy(&word, p, size);
-                Mix(word ^ size << 56);
+                Mix(word ^ static_cast<std::uint64_t>(size) << 56);
             }
         }
         template <class T>
