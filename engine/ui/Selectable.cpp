@@ -48,9 +48,10 @@ bool Selectable::IsInteractable() const {
             // CanvasGroup is final, so its type says it all (the looks are
             // worked out several times a frame, and a failed dynamic_cast
             // compares type names).
-            if (typeid(*component) != typeid(CanvasGroup)) continue;
-            const auto* group = static_cast<const CanvasGroup*>(component.get());
-            if (group->enabled() && !group->interactable) return false;
+            const Component& c = *component;
+            if (typeid(c) != typeid(CanvasGroup)) continue;
+            const auto& group = static_cast<const CanvasGroup&>(c);
+            if (group.enabled() && !group.interactable) return false;
         }
     }
     return true;
