@@ -21,6 +21,8 @@ void BirdFly::DescribeFields(ew::FieldTable& f) {
 
 void BirdFly::Start() {
     body_ = GetComponent<ew::Rigidbody>();
+    // The flock only keeps the sky alive: its flight is ambient motion.
+    if (ew::Rigidbody* body = body_.get()) body->ambientMotion = true;
     if (Speed < 1) ew::Log::Warning("BirdFly '", gameObject().Name(), "': Speed ", Speed, " counts as 1");
     FindMembers();
     started_ = true;

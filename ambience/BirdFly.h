@@ -18,6 +18,8 @@
 //   4. the body is pushed once with a force of direction x Speed;
 //   5. after 160 / Speed whole seconds (20 s for 8, 53 s for 3) the next
 //      crossing starts.
+// The flight is ambient motion (its body is marked Rigidbody::ambient), so
+// the quiet game draws it at its reduced ambient rate.
 // The numbers are in the flock's parent's space: a flock at the top of the
 // scene crosses around the world's origin; one placed in a group crosses
 // around the group's origin, turned and scaled with it (its way, its push

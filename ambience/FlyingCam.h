@@ -10,6 +10,9 @@
 //   object Lantern
 //       component FlyingCam               (num 0.001, time 4 unless set)
 //
+// The drift is ambient motion (AmbientMotion), drawn at the quiet game's
+// reduced rate.
+//
 // Scene values: num (drift per step on each axis, local units), time
 // (seconds per segment). x, y and currTime show the current segment. Being
 // enabled again restarts the drift (never two at once). Its randomness is its

@@ -1,5 +1,6 @@
 #include "ambience/LightIntencity.h"
 
+#include "engine/core/AmbientMotion.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,7 +35,11 @@ void LightIntencity::Begin() {
 
 ew::Routine LightIntencity::Flicker() {
     for (;;) {
-        if (ew::Light* light = light_.get()) light->range = random_.Of(*this).Range(MinRange, MaxRange);
+        if (ew::Light* light = light_.get()) {
+            // A flicker only keeps the scene alive: the quiet game draws it at its ambient rate.
+            ew::AmbientMotion::Scope ambient;
+            light->SetRange(random_.Of(*this).Range(MinRange, MaxRange));
+        }
         co_await ew::WaitSeconds{FLICKER_SECONDS};
     }
 }

@@ -9,7 +9,8 @@
 // still keep the range between them. The Light is the object's own, or the
 // first one below it. Bad input: with no Light it warns once and does
 // nothing. The flicker follows game time (a paused game holds it) and comes
-// back when the object is enabled again. Its randomness is its own stream
+// back when the object is enabled again. It is ambient motion (AmbientMotion):
+// the quiet game draws the flicker at its reduced rate. Its randomness is its own stream
 // (AmbienceRandom), never the game's shared generator.
 
 #include "ambience/AmbienceRandom.h"

@@ -38,6 +38,8 @@ public:
         world_.System<ew::InputSystem>();
         world_.System<ew::RenderSystem>().SetDevice(&device_);
         start_ = std::make_unique<GameStart>(world_, EW_SOURCE_DIR "/assets");
+        // Without training cards: a card at the start pauses the level.
+        if (start_->canvas()) start_->canvas()->TrainingPanelMob.clear();
         ok_ = start_->canvas() && start_->OpenLevel("test-mechanisms");
         // The cover gone and play begun (the entry step, the fade of the display).
         Step(150);

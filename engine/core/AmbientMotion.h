@@ -11,8 +11,12 @@
 //
 //   { ew::AmbientMotion::Scope ambient;  transform().Rotate(...); }
 //
+// Lights set through their setters inside a scope (Light::SetRange, a
+// candle's flicker) keep their solid stamp too, and a body marked
+// Rigidbody::ambient (a flock) is moved by the physics step inside one.
 // Scopes nest; game code reacting to something (an animation event, input)
-// must run outside them.
+// must run outside them. Gameplay that moves by itself (a pit's doors, a
+// gate, a snail) is not ambient: the player times moves by it.
 
 namespace ew {
 

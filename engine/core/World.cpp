@@ -212,6 +212,7 @@ void World::ProcessDestroys() {
 }
 
 void World::DestroyNow(GameObject& root) {
+    ++hierarchyVersion_;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     // Disable what is enabled, as a deactivation would, then say goodbye.
@@ -252,6 +253,7 @@ void World::DestroyNow(GameObject& root) {
 }
 
 void World::DestroyComponentNow(Component& component) {
+    ++hierarchyVersion_;
     GameObject& owner = component.gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         if (b->onEnableCalled_) DisableBehaviour(*b, true);
@@ -309,6 +311,7 @@ void World::OnParentChanged(GameObject& object) {
 }
 
 void World::OnComponentAdded(GameObject& object, Component& component) {
+    ++hierarchyVersion_;
     if (IsAssets() || !object.activeInHierarchy_) return;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         Wake(*b);
@@ -317,6 +320,7 @@ void World::OnComponentAdded(GameObject& object, Component& component) {
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour& behaviour) {
+    ++hierarchyVersion_;
     if (IsAssets() || !behaviour.gameObject().activeInHierarchy_) return;
     if (behaviour.enabled_ && !behaviour.onEnableCalled_) {
         EnableBehaviour(behaviour);
@@ -326,6 +330,7 @@ void World::OnBehaviourEnabledChanged(Behaviour& behaviour) {
 }
 
 void World::RefreshHierarchy(GameObject& root) {
+    ++hierarchyVersion_;
     // First settle every flag in the tree, then make the calls, so a callback
     // always sees the hierarchy as it now is.
     std::vector<GameObject*> tree;

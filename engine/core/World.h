@@ -116,6 +116,12 @@ public:
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }
     RoutineScheduler& routines() { return routines_; }
+    // A count that moves whenever the object tree may look different: an
+    // object activated or deactivated, moved to another parent, made or
+    // destroyed, a component added or removed, a behaviour switched on or
+    // off. Systems that keep what they found in the tree (the interface's
+    // layout) walk it again only when this has moved.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
@@ -150,6 +156,7 @@ private:
     RoutineScheduler routines_;
     std::vector<EngineSystem*> systems_;  // sorted by Order(), stable
     std::uint64_t systemsVersion_ = 0;    // counts additions and removals
+    std::uint64_t hierarchyVersion_ = 0;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where destroyed
     std::size_t liveObjects_ = 0;

@@ -419,6 +419,8 @@ void PhysicsWorld::FixedStep(World& /*world*/) {
 void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
     Rigidbody& body = *entry.body;
     Transform& transform = body.transform();
+    std::optional<AmbientMotion::Scope> decorative;
+    if (body.ambientMotion) decorative.emplace();
     body.stepVelocity_ = Vector3(0.0f);
     if (body.hasPendingPosition_) {
         body.hasPendingPosition_ = false;
@@ -510,8 +512,6 @@ void PhysicsWorld::StepBody(BodySlot& entry, float dt) {
     body.velocity = v;
 
     if (pos != start) {
-        std::optional<AmbientMotion::Scope> ambient;
-        if (body.ambientMotion) ambient.emplace();
         transform.SetPosition(pos);
         for (std::uint32_t c : entry.colliders)
             RefreshMoved(c);

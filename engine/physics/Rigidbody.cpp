@@ -26,8 +26,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity(other.useGravity),
       isKinematic(other.isKinematic),
       freezeRotation(other.freezeRotation),
-      ambientMotion(other.ambientMotion),
-      constraints(other.constraints) {}
+      constraints(other.constraints),
+      ambientMotion(other.ambientMotion) {}
 
 Rigidbody::~Rigidbody() {
     if (physics_) physics_->Unregister(*this);

@@ -73,8 +73,11 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;
-    bool ambientMotion = false;
     int constraints = RigidbodyConstraints::None;
+    // A decorative body (a flock crossing the sky): the moves the physics
+    // step gives it are ambient motion (see AmbientMotion), which the quiet
+    // game draws at a reduced rate. Its physics is the same either way.
+    bool ambientMotion = false;
 
     Vector3 position() const;
     // Places the body at the next physics step (no sweep: a teleport). Meant

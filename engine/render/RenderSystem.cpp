@@ -323,9 +323,13 @@ void RenderSystem::NoteSolid(Drawable& d, const Transform& transform, const Mate
     d.solidMaterial = look;
 }
 
+double RenderSystem::ambientRateNow() const {
+    return now_ - lastInputTime_ >= kLongQuietSeconds ? ambientRate_ / 2.0 : ambientRate_;
+}
+
 double RenderSystem::SecondsUntilAmbientFrame() const {
     if (!ambientHeld_ || ambientRate_ <= 0.0) return 1e30;
-    return std::max(0.0, lastDrawnTime_ + 1.0 / ambientRate_ - now_);
+    return std::max(0.0, lastDrawnTime_ + 1.0 / ambientRateNow() - now_);
 }
 
 void RenderSystem::Refresh(Drawable& d, const Material& material, const Mesh& mesh) const {
@@ -385,8 +389,10 @@ void RenderSystem::Render(World& world) {
     std::uint64_t solid = Mix(0x510e527fade682d1ull, Redraw::Requests());
     solid = Mix(solid, RenderablesVersion::Current());
     solid = Mix(solid, solidChanges_);
-    for (const Light* light : lights_)
+    for (Light* light : lights_) {
         solid = Mix(solid, light->transform().solidStamp());
+        solid = Mix(solid, light->solidStamp());
+    }
     for (std::size_t i = 0; i < cameraOrder_.size(); ++i)
         solid = Mix(solid, SolidDigest(cameraFrames_[i]));
     solid |= 1u;
@@ -400,7 +406,7 @@ void RenderSystem::Render(World& world) {
     // Only ambient motion changed, the player is quiet and the last picture
     // is younger than an ambient frame: keep it a little longer.
     if (skipUnchanged_ && ambientRate_ > 0.0 && solid == drawnSolid_ &&
-        now_ - lastInputTime_ >= kQuietSeconds && now_ - lastDrawnTime_ < 1.0 / ambientRate_ - 1e-9) {
+        now_ - lastInputTime_ >= kQuietSeconds && now_ - lastDrawnTime_ < 1.0 / ambientRateNow() - 1e-9) {
         ++framesAmbientHeld_;
         ambientHeld_ = true;
         return;
@@ -485,8 +491,8 @@ std::uint64_t RenderSystem::Digest(const RenderFrame& frame) const {
 }
 
 std::uint64_t RenderSystem::SolidDigest(const RenderFrame& frame) const {
-    // The view as the device reads it; the lights by colour and range only
-    // (an ambient part may carry one), and in any order.
+    // The view as the device reads it; the point lights not at all by place
+    // (an ambient part may carry one).
     const RenderView& v = frame.view;
     std::uint64_t h = Mix(0x9b05688c2b3e6c1full, v.view);
     h = Mix(h, v.projection);
@@ -504,10 +510,9 @@ std::uint64_t RenderSystem::SolidDigest(const RenderFrame& frame) const {
     h = Mix(h, frame.sunColor);
     h = Mix(h, frame.ambientTop);
     h = Mix(h, frame.ambientBottom);
-    std::uint64_t lights = 0;
-    for (const PointLightData& light : frame.pointLights)
-        lights += Mix(Mix(0x1f83d9abfb41bd6bull, light.color), light.range);
-    return Mix(h, lights);
+    // The point lights' values count through their own solid stamps (a
+    // flickering candle is ambient motion), so only their number is here.
+    return Mix(h, frame.pointLights.size());
 }
 
 void RenderSystem::AddMergedGroups(const Frustum& frustum, RenderFrame& frame) {

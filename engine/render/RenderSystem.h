@@ -48,8 +48,9 @@
 // spin, sparkles drift. Once the player has given no input for
 // kQuietSeconds, frames whose only changes since the last drawn one are such
 // ambient motion (see AmbientMotion: looping clips, collectibles, particles,
-// the ghosts' shimmer) are drawn at most SetAmbientRate() a second (0, the
-// default: drawn like any change). A change of anything else (a transform or
+// the ghosts' shimmer, lights set as ambient motion) are drawn at most
+// SetAmbientRate() a second (0, the default: drawn like any change), half
+// that after kLongQuietSeconds without input. A change of anything else (a transform or
 // material changed outside an ambient scope, a renderer, light or camera,
 // the view, a Redraw request) or any input is drawn in its own frame. Game
 // logic never sees the difference: only drawing is left out.
@@ -107,10 +108,16 @@ public:
     // use kAmbientRate, half that on low power), and how many were held back.
     static constexpr double kQuietSeconds = 3.0;
     static constexpr double kAmbientRate = 15.0;
+    // After a minute without input, ambient frames come at half the rate
+    // (7.5 a second; a player who has looked away for that long does not
+    // see the breathing slow, and the battery does).
+    static constexpr double kLongQuietSeconds = 60.0;
     void SetAmbientRate(double framesPerSecond) {
         ambientRate_ = framesPerSecond > 0.0 ? framesPerSecond : 0.0;
     }
     double ambientRate() const { return ambientRate_; }
+    // The rate that holds now: SetAmbientRate()'s, halved after a long quiet.
+    double ambientRateNow() const;
     long long framesAmbientHeld() const { return framesAmbientHeld_; }
     // Seconds of unscaled time until a held ambient frame is due (a huge
     // number when none is held): the idle loop sleeps no longer than that.

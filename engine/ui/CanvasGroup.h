@@ -11,13 +11,17 @@
 //       BlocksRaycasts false
 //
 // Alpha is clamped to 0..1 where it is used (a non-finite alpha reads as 1).
+// The setters stamp the change at once (see UiStamp); fields written
+// directly are seen by changeStamp() when the UiSystem next looks.
+
+#include <cstdint>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldTable.h"
 
 namespace ew {
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     float alpha = 1.0f;
     bool interactable = true;
@@ -26,7 +30,17 @@ public:
     CanvasGroup() { SkipFrameCalls(); }
     CanvasGroup(const CanvasGroup& other);
     float clampedAlpha() const;
+    void SetAlpha(float value);
+    void SetInteractable(bool value);
+    void SetBlocksRaycasts(bool value);
+    // The stamp of the last change of the three values above.
+    std::uint64_t changeStamp();
     void DescribeFields(FieldTable& fields) override;
+
+private:
+    float seenAlpha_ = 1.0f;
+    bool seenInteractable_ = true, seenBlocks_ = true;
+    std::uint64_t stamp_ = 0;
 };
 
 }  // namespace ew

@@ -14,6 +14,15 @@ void RawImage::Populate(UiMesh& mesh, const UiRect& rect, float /*scale*/) {
     mesh.Quad(rect.x, rect.y, rect.xMax(), rect.yMax(), u0, v0, u1, v1, drawColor());
 }
 
+void RawImage::HashDrawnFields(UiStamp::Hash& hash) const {
+    hash.Value(renderTexture.get());
+    hash.Value(texture.get());
+    hash.Value(uvX);
+    hash.Value(uvY);
+    hash.Value(uvWidth);
+    hash.Value(uvHeight);
+}
+
 void RawImage::DescribeFields(FieldTable& fields) {
     Graphic::DescribeFields(fields);
     fields.Add("UvX", uvX);

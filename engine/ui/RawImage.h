@@ -29,6 +29,9 @@ public:
     RawImage(const RawImage& other) = default;
     void Populate(UiMesh& mesh, const UiRect& rect, float scale) override;
     void DescribeFields(FieldTable& fields) override;
+
+protected:
+    void HashDrawnFields(UiStamp::Hash& hash) const override;
 };
 
 }  // namespace ew

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiStamp.h"
 
 namespace ew {
 
@@ -14,6 +16,7 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     pivot = Vector2(0.5f, 0.5f);
     anchoredPosition = Vector2((left - right) * 0.5f, (bottom - top) * 0.5f);
     sizeDelta = Vector2(-(left + right), -(bottom + top));
+    changeStamp();
 }
 
 void RectTransform::Place(Vector2 anchor, Vector2 pivotPoint, Vector2 position, Vector2 size) {
@@ -21,6 +24,43 @@ void RectTransform::Place(Vector2 anchor, Vector2 pivotPoint, Vector2 position, 
     pivot = pivotPoint;
     anchoredPosition = position;
     sizeDelta = size;
+    changeStamp();
+}
+
+void RectTransform::SetAnchorMin(Vector2 value) {
+    anchorMin = value;
+    changeStamp();
+}
+
+void RectTransform::SetAnchorMax(Vector2 value) {
+    anchorMax = value;
+    changeStamp();
+}
+
+void RectTransform::SetPivot(Vector2 value) {
+    pivot = value;
+    changeStamp();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+    anchoredPosition = value;
+    changeStamp();
+}
+
+void RectTransform::SetSizeDelta(Vector2 value) {
+    sizeDelta = value;
+    changeStamp();
+}
+
+std::uint64_t RectTransform::changeStamp() {
+    const float now[] = {anchorMin.x, anchorMin.y,        anchorMax.x,        anchorMax.y, pivot.x,
+                         pivot.y,     anchoredPosition.x, anchoredPosition.y, sizeDelta.x, sizeDelta.y};
+    // Compared as bytes, so a value that is not a number still reads as unchanged.
+    if (stamp_ == 0 || std::memcmp(now, seen_, sizeof now) != 0) {
+        std::memcpy(seen_, now, sizeof now);
+        stamp_ = UiStamp::Next();
+    }
+    return stamp_;
 }
 
 UiRect RectTransform::Compute(const UiRect& parent, float scale) const {

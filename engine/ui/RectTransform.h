@@ -21,10 +21,14 @@
 //           SizeDelta 600 80
 //
 // The UiSystem lays every canvas out before the interface handles input and
-// again before it draws; rect() and toScreen() are what it found. An object
+// again before it draws; rect() and toScreen() are what it found. It lays a
+// canvas out again only when a stamp moved (see UiStamp): the setters stamp
+// at once, and a field written directly is seen by changeStamp(). An object
 // under a canvas without a RectTransform fills its parent. Bad input:
 // non-finite values lay the object out as an empty rectangle at its parent's
 // corner and are reported once.
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
@@ -46,6 +50,15 @@ public:
     // at one anchor with a size.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     void Place(Vector2 anchor, Vector2 pivotPoint, Vector2 position, Vector2 size);
+    void SetAnchorMin(Vector2 value);
+    void SetAnchorMax(Vector2 value);
+    void SetPivot(Vector2 value);
+    void SetAnchoredPosition(Vector2 value);
+    void SetSizeDelta(Vector2 value);
+
+    // The stamp of the last change of the values above (it moves at once
+    // for a setter, and here for a field written directly).
+    std::uint64_t changeStamp();
 
     // From the last layout: the rectangle in the parent's frame (pixels)
     // and the matrix from that frame to the screen.
@@ -72,6 +85,8 @@ public:
 private:
     UiRect rect_;
     Affine2 toScreen_;
+    float seen_[10] = {};  // the values of the last stamp
+    std::uint64_t stamp_ = 0;
     mutable bool warned_ = false;
 };
 

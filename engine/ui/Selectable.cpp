@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -44,8 +45,13 @@ bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (Transform* t = &transform(); t; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
-            auto* group = dynamic_cast<CanvasGroup*>(component.get());
-            if (group && group->enabled() && !group->interactable) return false;
+            // CanvasGroup is final, so its type says it all (the looks are
+            // worked out several times a frame, and a failed dynamic_cast
+            // compares type names).
+            const Component& c = *component;
+            if (typeid(c) != typeid(CanvasGroup)) continue;
+            const auto& group = static_cast<const CanvasGroup&>(c);
+            if (group.enabled() && !group.interactable) return false;
         }
     }
     return true;

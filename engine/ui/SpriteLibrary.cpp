@@ -21,6 +21,7 @@ bool SpriteLibrary::LoadAtlas(const std::string& path) {
 }
 
 void SpriteLibrary::Add(std::unique_ptr<SpriteAtlas> atlas) {
+    ++generation_;
     for (auto& existing : atlases_) {
         if (existing->name() == atlas->name()) {
             existing = std::move(atlas);

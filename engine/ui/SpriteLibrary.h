@@ -8,6 +8,7 @@
 // Bad input: an atlas that does not load is reported ("file:line: problem")
 // and adds nothing; an unknown sprite name returns nullptr.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,15 @@ public:
     void Clear() {
         atlases_.clear();
         defaultTried_ = false;
+        ++generation_;
     }
+    // Counts up whenever atlases come or go, so images look their sprites
+    // up again.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     std::vector<std::unique_ptr<SpriteAtlas>> atlases_;
+    std::uint64_t generation_ = 1;
     bool defaultTried_ = false;
 };
 

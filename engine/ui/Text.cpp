@@ -35,14 +35,33 @@ void Text::SetText(std::string utf8) {
     if (utf8 == text_) return;
     text_ = std::move(utf8);
     pointsValid_ = false;
+    MarkChanged();
 }
 
 void Text::SetFont(std::string fontName) {
+    if (fontName == font_) return;
     font_ = std::move(fontName);
+    MarkChanged();
 }
 
 void Text::SetFontSize(float size) {
+    if (size == fontSize_) return;
     fontSize_ = size;
+    MarkChanged();
+}
+
+void Text::HashDrawnFields(UiStamp::Hash& hash) const {
+    hash.Value(alignment);
+    hash.Value(wrap);
+    hash.Value(lineSpacing);
+    hash.Value(bestFit);
+    hash.Value(minFontSize);
+    hash.Value(outline);
+    hash.Value(outlineColor);
+    hash.Value(outlineWidth);
+    hash.Value(shadow);
+    hash.Value(shadowColor);
+    hash.Value(shadowOffset);
 }
 
 const TextLayoutResult& Text::Layout(float width, float height, float scale) {

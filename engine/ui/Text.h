@@ -70,6 +70,9 @@ public:
     void Populate(UiMesh& mesh, const UiRect& rect, float scale) override;
     void DescribeFields(FieldTable& fields) override;
 
+protected:
+    void HashDrawnFields(UiStamp::Hash& hash) const override;
+
 private:
     std::string text_;
     std::string font_ = "Rounded";

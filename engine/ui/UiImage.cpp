@@ -29,6 +29,16 @@ UvBox UvOf(const Sprite& s) {
 
 }  // namespace
 
+void UiImage::HashDrawnFields(UiStamp::Hash& hash) const {
+    hash.String(sprite);
+    hash.Value(type);
+    hash.Value(fillMethod);
+    hash.Value(fillOrigin);
+    hash.Value(fillAmount);
+    hash.Value(fillClockwise);
+    hash.Value(preserveAspect);
+}
+
 const Sprite* UiImage::FindSprite() const {
     if (sprite.empty()) return nullptr;
     const Sprite* s = SpriteLibrary::Shared().Find(sprite);

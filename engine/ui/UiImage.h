@@ -53,6 +53,9 @@ public:
     bool HitsAt(Vector2 local, const UiRect& rect) const override;
     void DescribeFields(FieldTable& fields) override;
 
+protected:
+    void HashDrawnFields(UiStamp::Hash& hash) const override;
+
 private:
     void Sliced(UiMesh& mesh, const Sprite& s, const UiRect& rect, float scale, float u0, float v0, float u1,
                 float v1) const;

@@ -13,10 +13,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiScreen.h"
 
 namespace ew {
@@ -26,12 +28,14 @@ UiSystem::UiSystem(World& world) : world_(world) {}
 void UiSystem::Add(Canvas& canvas) {
     Remove(canvas);
     canvases_.emplace_back(canvas);
+    ++canvasesVersion_;
     // Pointers and navigation come with the first canvas.
     world_.System<EventSystem>();
 }
 
 void UiSystem::Remove(Canvas& canvas) {
     std::erase_if(canvases_, [&canvas](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+    ++canvasesVersion_;
 }
 
 std::size_t UiSystem::canvasCount() const {
@@ -65,6 +69,21 @@ void UiSystem::BeginFrame(World& world) {
 }
 
 void UiSystem::Layout() {
+    if (!LayoutStillHolds()) Relayout();
+    // Looks follow what can be used now (a group switched off, a disabled
+    // button); a look that changes stamps its graphic.
+    for (Selectable* s : selectables())
+        s->UpdateLook();
+}
+
+void UiSystem::Invalidate() {
+    layoutValid_ = false;
+    listValid_ = false;
+    for (Built& built : builds_)
+        built.valid = false;
+}
+
+void UiSystem::CollectRootCanvases() {
     ordered_.clear();
     for (const Ref<Canvas>& c : canvases_) {
         Canvas* canvas = c.get();
@@ -75,19 +94,65 @@ void UiSystem::Layout() {
     for (std::size_t i = 1; i < ordered_.size(); ++i)
         for (std::size_t j = i; j > 0 && ordered_[j]->sortOrder < ordered_[j - 1]->sortOrder; --j)
             std::swap(ordered_[j], ordered_[j - 1]);
+}
+
+bool UiSystem::LayoutStillHolds() {
+    // The tree itself: which objects are active, where they hang, which
+    // components they have (a destroyed object moves this count before any
+    // pointer below could dangle).
+    if (!layoutValid_ || world_.hierarchyVersion() != laidHierarchy_ ||
+        canvasesVersion_ != laidCanvasesVersion_)
+        return false;
+    const int width = UiScreen::Width(), height = UiScreen::Height();
+    if (width != laidWidth_ || height != laidHeight_) return false;
+    const UiRect safe = UiScreen::SafeArea();
+    if (safe.x != laidSafe_.x || safe.y != laidSafe_.y || safe.width != laidSafe_.width ||
+        safe.height != laidSafe_.height)
+        return false;
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (std::size_t i = 0; i < laidCanvases_.size(); ++i) {
+        const Canvas& canvas = *laidCanvases_[i];
+        if (canvas.sortOrder != laidOrders_[i] || canvas.ScaleFor(w, h) != laidScales_[i]) return false;
+    }
+    for (const Node& node : nodes_) {
+        if (node.rect && node.rect->changeStamp() != node.rectStamp) return false;
+        const Quaternion& q = node.transform->localRotation();
+        const Vector3& s = node.transform->localScale();
+        if (q.w != node.rotation.w || q.x != node.rotation.x || q.y != node.rotation.y ||
+            q.z != node.rotation.z || s.x != node.scale.x || s.y != node.scale.y)
+            return false;
+    }
+    for (const GroupSeen& seen : groups_)
+        if (seen.group->changeStamp() != seen.stamp) return false;
+    return true;
+}
+
+void UiSystem::Relayout() {
+    CollectRootCanvases();
     elements_.clear();
     canvasRanges_.clear();
-    const auto w = static_cast<float>(UiScreen::Width()), h = static_cast<float>(UiScreen::Height());
+    nodes_.clear();
+    groups_.clear();
+    laidCanvases_ = ordered_;
+    laidOrders_.clear();
+    laidScales_.clear();
+    laidWidth_ = UiScreen::Width();
+    laidHeight_ = UiScreen::Height();
+    laidSafe_ = UiScreen::SafeArea();
+    laidHierarchy_ = world_.hierarchyVersion();
+    laidCanvasesVersion_ = canvasesVersion_;
+    const auto w = static_cast<float>(laidWidth_), h = static_cast<float>(laidHeight_);
     for (Canvas* canvas : ordered_) {
         const float scale = canvas->ScaleFor(w, h);
         canvas->SetScaleFactor(scale);
+        laidOrders_.push_back(canvas->sortOrder);
+        laidScales_.push_back(scale);
         const std::size_t first = elements_.size();
         LayoutBranch(canvas->transform(), UiRect{0, 0, w, h}, Affine2{}, scale, 1.0f, true, true);
         canvasRanges_.emplace_back(first, elements_.size());
     }
-    // Looks follow what can be used now (a group switched off, a disabled button).
-    for (Selectable* s : selectables())
-        s->UpdateLook();
+    layoutValid_ = true;
+    ++layoutSerial_;
 }
 
 UiSystem::Kind UiSystem::KindOf(const Component& component) {
@@ -132,6 +197,7 @@ void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine
                 break;
             case Kind::Group:
                 if (auto* group = static_cast<CanvasGroup*>(c); group->enabled()) {
+                    groups_.push_back(GroupSeen{group, group->changeStamp()});
                     alpha *= group->clampedAlpha();
                     blocks = blocks && group->blocksRaycasts;
                 }
@@ -170,6 +236,7 @@ void UiSystem::LayoutBranch(Transform& t, const UiRect& parentRect, const Affine
         toScreen = parentToScreen * Affine2::Turn(pivot, degrees, Vector2(s.x, s.y));
     }
     if (rt) rt->SetLayout(rect, toScreen);
+    if (!root) nodes_.push_back(Node{&t, rt, rt ? rt->changeStamp() : 0, q, s});
     for (std::size_t i = firstGraphic; i < graphicScratch_.size(); ++i) {
         Element e;
         Graphic* graphic = graphicScratch_[i];
@@ -210,14 +277,21 @@ void UiSystem::Render(World& world) {
         if (!list_.empty()) Redraw::Request();  // the last canvas went: draw without it
         list_.Clear();
         drawnDigest_ = 0;
+        listValid_ = false;
         if (render) render->SetInterface(nullptr);
         return;
     }
     Layout();
-    Build(list_);
+    if (BuildCanvases() || !listValid_) {
+        Assemble(list_);
+        vertexDigest_ = VertexDigest(list_);
+        listValid_ = true;
+    }
     // The renderer leaves out frames that look like the last one; it cannot
-    // see the interface, so a changed interface asks for the frame.
-    const std::uint64_t digest = Digest(list_);
+    // see the interface, so a changed interface asks for the frame. The
+    // textures' versions are read every frame (a film playing into a raw
+    // image changes its picture, not its quads).
+    const std::uint64_t digest = TextureDigest(list_, vertexDigest_) | 1u;
     if (digest != drawnDigest_) {
         drawnDigest_ = digest;
         Redraw::Request();
@@ -226,14 +300,15 @@ void UiSystem::Render(World& world) {
 }
 
 std::uint64_t UiSystem::Digest(const UiDrawList& list) {
+    return TextureDigest(list, VertexDigest(list)) | 1u;
+}
+
+std::uint64_t UiSystem::VertexDigest(const UiDrawList& list) {
     std::uint64_t h = 0xcbf29ce484222325ull;
     const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
     mix(static_cast<std::uint64_t>(list.width) << 32 | static_cast<std::uint32_t>(list.height));
-    for (const UiDrawCommand& c : list.commands) {
-        mix(c.texture ? c.texture->id() << 20 ^ c.texture->version() : 0);
-        mix(c.renderTexture ? c.renderTexture->id() << 20 ^ c.renderTexture->version() : 1);
+    for (const UiDrawCommand& c : list.commands)
         mix(static_cast<std::uint64_t>(c.firstIndex) << 32 | c.indexCount);
-    }
     // The vertices, eight bytes at a time: what every quad shows and where.
     const std::size_t bytes = list.vertices.size() * sizeof(UiVertex);
     const auto* data = reinterpret_cast<const unsigned char*>(list.vertices.data());
@@ -246,23 +321,92 @@ std::uint64_t UiSystem::Digest(const UiDrawList& list) {
     }
     for (; i < bytes; ++i)
         mix(data[i]);
-    return h | 1u;
+    return h;
+}
+
+std::uint64_t UiSystem::TextureDigest(const UiDrawList& list, std::uint64_t h) {
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    for (const UiDrawCommand& c : list.commands) {
+        mix(c.texture ? c.texture->id() << 20 ^ c.texture->version() : 0);
+        mix(c.renderTexture ? c.renderTexture->id() << 20 ^ c.renderTexture->version() : 1);
+    }
+    return h;
 }
 
 void UiSystem::Build(UiDrawList& list) {
+    BuildCanvases();
+    Assemble(list);
+}
+
+bool UiSystem::BuildCanvases() {
+    bool rebuilt = false;
+    // A glyph atlas that started over moved every glyph: every text is laid
+    // out again. (Taken before building: a start-over while building is seen
+    // by the next frame.)
+    // So does a sprite atlas that came or went, for the images.
+    const std::uint64_t glyphs = GlyphAtlas::Shared().generation();
+    const std::uint64_t sprites = SpriteLibrary::Shared().generation();
+    const bool glyphsMoved = glyphs != builtGlyphs_ || sprites != builtSprites_;
+    builtGlyphs_ = glyphs;
+    builtSprites_ = sprites;
+    if (builds_.size() != canvasRanges_.size()) {
+        builds_.resize(canvasRanges_.size());
+        rebuilt = true;  // a canvas came or went
+    }
+    for (std::size_t k = 0; k < canvasRanges_.size(); ++k) {
+        const auto [first, end] = canvasRanges_[k];
+        Built& built = builds_[k];
+        bool fresh = built.valid && !glyphsMoved && built.layoutSerial == layoutSerial_ &&
+                     built.stamps.size() == end - first;
+        for (std::size_t i = first; fresh && i < end; ++i)
+            fresh = elements_[i].graphic->changeStamp() == built.stamps[i - first];
+        if (fresh) continue;
+        BuildCanvas(first, end, built);
+        rebuilt = true;
+    }
+    return rebuilt;
+}
+
+void UiSystem::Assemble(UiDrawList& list) const {
     list.Clear();
     list.width = UiScreen::Width();
     list.height = UiScreen::Height();
-    for (const auto& [first, end] : canvasRanges_)
-        BuildCanvas(first, end, list);
+    for (const Built& built : builds_) {
+        const auto base = static_cast<std::uint32_t>(list.vertices.size());
+        const auto indexBase = static_cast<std::uint32_t>(list.indices.size());
+        list.vertices.insert(list.vertices.end(), built.vertices.begin(), built.vertices.end());
+        for (std::uint32_t index : built.indices)
+            list.indices.push_back(base + index);
+        for (UiDrawCommand c : built.commands) {
+            c.firstIndex += indexBase;
+            // A run may go on from the canvas below when it draws from the same texture.
+            if (!list.commands.empty()) {
+                UiDrawCommand& last = list.commands.back();
+                if (last.texture == c.texture && last.renderTexture == c.renderTexture &&
+                    last.firstIndex + last.indexCount == c.firstIndex) {
+                    last.indexCount += c.indexCount;
+                    continue;
+                }
+            }
+            list.commands.push_back(c);
+        }
+    }
 }
 
-void UiSystem::BuildCanvas(std::size_t first, std::size_t end, UiDrawList& list) {
+void UiSystem::BuildCanvas(std::size_t first, std::size_t end, Built& out) {
+    ++canvasesBuilt_;
+    out.vertices.clear();
+    out.indices.clear();
+    out.commands.clear();
+    out.stamps.clear();
+    out.layoutSerial = layoutSerial_;
+    out.valid = true;
     scratchVertices_.clear();
     scratchIndices_.clear();
     batched_.clear();
     for (std::size_t i = first; i < end; ++i) {
         const Element& e = elements_[i];
+        out.stamps.push_back(e.graphic->changeStamp());
         if (e.alpha <= 0.0f) continue;
         mesh_.Clear();
         e.graphic->Populate(mesh_, e.local, e.scale);
@@ -314,21 +458,21 @@ void UiSystem::BuildCanvas(std::size_t first, std::size_t end, UiDrawList& list)
         return a.order < b.order;
     });
     for (const Batched& b : batchOrder_) {
-        const auto base = static_cast<std::uint32_t>(list.vertices.size());
-        list.vertices.insert(list.vertices.end(), scratchVertices_.begin() + b.firstVertex,
-                             scratchVertices_.begin() + b.firstVertex + b.vertexCount);
-        const auto firstIndex = static_cast<std::uint32_t>(list.indices.size());
+        const auto base = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(), scratchVertices_.begin() + b.firstVertex,
+                            scratchVertices_.begin() + b.firstVertex + b.vertexCount);
+        const auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
         for (std::uint32_t k = 0; k < b.indexCount; ++k)
-            list.indices.push_back(base + scratchIndices_[b.firstIndex + k]);
-        if (!list.commands.empty()) {
-            UiDrawCommand& last = list.commands.back();
+            out.indices.push_back(base + scratchIndices_[b.firstIndex + k]);
+        if (!out.commands.empty()) {
+            UiDrawCommand& last = out.commands.back();
             if (last.texture == b.texture && last.renderTexture == b.renderTexture &&
                 last.firstIndex + last.indexCount == firstIndex) {
                 last.indexCount += b.indexCount;
                 continue;
             }
         }
-        list.commands.push_back(UiDrawCommand{b.texture, b.renderTexture, firstIndex, b.indexCount});
+        out.commands.push_back(UiDrawCommand{b.texture, b.renderTexture, firstIndex, b.indexCount});
     }
 }
 

@@ -15,7 +15,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
@@ -191,6 +193,70 @@ TEST_F(FramePacingTest, AmbientMotionAloneIsDrawnAtTheAmbientRateOnceThePlayerIs
     EXPECT_LE(halved, 16);
     render().SetAmbientRate(0.0);
     EXPECT_EQ(second(), 60) << "no ambient rate: every change is drawn";
+}
+
+// A candle that flickers as ambient motion, or as a real change.
+class Flicker : public Behaviour {
+public:
+    bool ambient = true;
+    void Update() override {
+        Light* light = GetComponent<Light>();
+        range_ = range_ > 2.5f ? 2.0f : 3.0f;
+        if (!ambient) {
+            light->range = range_;
+            return;
+        }
+        AmbientMotion::Scope scope;
+        light->SetRange(range_);
+    }
+
+private:
+    float range_ = 2.0f;
+};
+
+TEST_F(FramePacingTest, FlickeringLightsAndDecorativeBodiesAreAmbientAndALongQuietHalvesTheRate) {
+    GameObject& candle = world.CreateObject("Candle");
+    Light& light = candle.AddComponent<Light>();
+    Flicker& flicker = candle.AddComponent<Flicker>();
+    GameObject& flock = world.CreateObject("Flock");
+    flock.AddComponent<MeshFilter>(Mesh::Sphere());
+    flock.AddComponent<MeshRenderer>();
+    Rigidbody& body = flock.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.ambientMotion = true;
+    flock.transform().SetPosition(Vector3(-2.0f, 0.0f, 0.0f));
+    body.velocity = Vector3(0.05f, 0.0f, 0.0f);  // stays in view for the whole test
+    render().SetAmbientRate(RenderSystem::kAmbientRate);
+    const auto second = [&] {
+        const long long before = render().framesDrawn();
+        Step(60);
+        return render().framesDrawn() - before;
+    };
+    Step(180);  // three seconds without input
+    EXPECT_EQ(second(), 15) << "the flicker and the flight are ambient";
+    // The lantern taking a colour is drawn in its own frame.
+    Step(2);
+    light.color = Color::Green();
+    Step(1);
+    EXPECT_TRUE(render().drewLastFrame());
+    // A flicker that is not marked, or a body not marked, is drawn every frame.
+    flicker.ambient = false;
+    EXPECT_EQ(second(), 60);
+    flicker.ambient = true;
+    EXPECT_EQ(second(), 15);
+    body.ambientMotion = false;
+    EXPECT_EQ(second(), 50) << "each physics step's move (50 a second)";
+    body.ambientMotion = true;
+    // After a minute without input, half the ambient rate; input brings the full rate back.
+    Step(60 * 60);
+    const long long halved = second() + second();
+    EXPECT_GE(halved, 14);
+    EXPECT_LE(halved, 16);
+    if (!render().drewLastFrame()) {
+        EXPECT_LE(render().SecondsUntilAmbientFrame(), 2.0 / RenderSystem::kAmbientRate + 1e-9);
+    }
+    Input::Push(InputEvent::KeyDown(Key::A));
+    EXPECT_EQ(second(), 60);
 }
 
 TEST(FramePacerSleep, AnUndrawnFrameNeverRunsFasterThanTheDisplay) {

@@ -16,8 +16,9 @@
 // needs its clock (FramePacer): a still menu, a paused level or a board at
 // rest costs next to nothing. After three seconds without input, frames that
 // only show ambient motion (the idle raccoon, bobbing collectibles) are drawn
-// 15 times a second, 7.5 on lowPower (RenderSystem::SetAmbientRate). idleSleep
-// false draws and shows every frame.
+// 15 times a second, 7.5 on lowPower, and half that after a minute without
+// input (RenderSystem::SetAmbientRate). idleSleep false draws and shows every
+// frame.
 //
 //   ew::SdlPlatform platform;
 //   if (!platform.Open({.width = 1280, .height = 720})) return 1;   // logged
