@@ -124,6 +124,7 @@ void InterfaceScript::Update() {
     // and stay.
     ew::GameObject* buttons = MobileUI.get();
     if (buttons && !buttons->activeSelf() && ew::Input::PlaysByTouch()) buttons->SetActive(true);
+    _pickupPops.Update(*this);
 }
 
 // --- Colours ---
