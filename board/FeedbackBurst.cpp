@@ -11,25 +11,12 @@
 #include "engine/render/ParticleSystem.h"
 
 FeedbackBurst& FeedbackBurst::Spawn(ew::World& world, const ew::Vector3& position, Style style) {
-    const char* name = style == Style::Pickup ? "Pickup Sparkles"
-                       : style == Style::Dust ? "Landing Dust"
-                                              : "Finish Glow";
-    ew::GameObject& object = world.CreateObject(name);
+    ew::GameObject& object = world.CreateObject(style == Style::Pickup ? "Pickup Sparkles" : "Finish Glow");
     object.transform().SetPosition(position);
     auto& sparks = object.AddComponent<ew::ParticleSystem>();
     sparks.looping = false;
     sparks.emissionRate = 0.0f;
-    if (style == Style::Dust) {
-        // Low and soft: a quick spread that drifts up a little and fades.
-        sparks.startColor = ew::Color(0.82f, 0.75f, 0.64f, 0.8f);
-        sparks.bursts = {{0.0f, 18}};
-        sparks.startLifetime = 0.5f;
-        sparks.startSpeed = 0.55f;
-        sparks.startSize = 0.09f;
-        sparks.shapeRadius = 0.2f;
-        sparks.gravity = -0.35f;
-        sparks.seed = 41;
-    } else if (style == Style::Pickup) {
+    if (style == Style::Pickup) {
         sparks.startColor = ew::Color(1.0f, 0.86f, 0.52f, 1.0f);
         sparks.bursts = {{0.0f, 26}};
         sparks.startLifetime = 0.8f;
@@ -52,9 +39,7 @@ FeedbackBurst& FeedbackBurst::Spawn(ew::World& world, const ew::Vector3& positio
     sparks.Play();
     auto& burst = object.AddComponent<FeedbackBurst>();
     burst.style_ = style;
-    burst.lifetime_ = style == Style::Pickup ? PICKUP_SECONDS
-                      : style == Style::Dust ? DUST_SECONDS
-                                             : FINISH_SECONDS;
+    burst.lifetime_ = style == Style::Pickup ? PICKUP_SECONDS : FINISH_SECONDS;
     if (style == Style::Finish) {
         ew::GameObject& lightObject = world.CreateObject("Glow", &object.transform());
         lightObject.transform().SetLocalPosition(ew::Vector3(0.0f, 0.8f, 0.0f));
@@ -65,13 +50,6 @@ FeedbackBurst& FeedbackBurst::Spawn(ew::World& world, const ew::Vector3& positio
         light.range = 4.0f;
         burst.glow_ = &light;
     }
-    return burst;
-}
-
-FeedbackBurst& FeedbackBurst::SpawnDust(ew::World& world, const ew::Vector3& position,
-                                        const ew::Color& color) {
-    FeedbackBurst& burst = Spawn(world, position, Style::Dust);
-    if (auto* sparks = burst.gameObject().GetComponent<ew::ParticleSystem>()) sparks->startColor = color;
     return burst;
 }
 

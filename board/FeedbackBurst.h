@@ -3,11 +3,10 @@
 // driven by the game's own events: a burst of golden sparkles rising where
 // a cookie, key or page is taken, and at the finish a shower of warm sparks
 // with a glow of light that swells and fades while the level-end panel
-// comes up, and a small puff of dust where the raccoon lands. The effect is an object of its own that removes
-// itself when it is over, so the thing that caused it may be gone already.
+// comes up. The effect is an object of its own that removes itself when it
+// is over, so the thing that caused it may be gone already.
 //
 //   FeedbackBurst::Spawn(*world(), position, FeedbackBurst::Style::Pickup);
-//   FeedbackBurst::SpawnDust(*world(), feet, ew::Color(0.82f, 0.75f, 0.64f, 0.8f));
 //
 // Its particles draw from their own seeded generator (never the game's
 // shared one), so replays play the same with or without effects. Bad input:
@@ -24,18 +23,15 @@ class World;
 
 class FeedbackBurst : public ew::Behaviour {
 public:
-    enum class Style { Pickup, Finish, Dust };
+    enum class Style { Pickup, Finish };
 
     // Seconds the effect lives.
     static constexpr float PICKUP_SECONDS = 1.2f;
     static constexpr float FINISH_SECONDS = 2.4f;
-    static constexpr float DUST_SECONDS = 0.7f;
     // The finish glow's brightest.
     static constexpr float FINISH_GLOW = 2.2f;
 
     static FeedbackBurst& Spawn(ew::World& world, const ew::Vector3& position, Style style);
-    // A puff of dust of the ground's colour, low over `position`.
-    static FeedbackBurst& SpawnDust(ew::World& world, const ew::Vector3& position, const ew::Color& color);
 
     void Update() override;
 

@@ -5,8 +5,8 @@
 // what the raccoon, the characters and every replay rely on; the player sees
 // only the bars, a child object, and this component eases that child so each
 // movement starts slowly, speeds up and settles, arriving where and about
-// when the gate does (the bars stray at most a tenth of their travel from
-// the collider on the way).
+// when the gate does (on the way the bars stray from the collider by at
+// most about a sixth of a full movement).
 //
 //   object FloorGrid @grid
 //       component GridScript

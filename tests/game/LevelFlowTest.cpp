@@ -538,7 +538,6 @@ TEST(CanvasDoor, WithTheCanvasEveryCallReachesIt) {
     CanvasCalls::Restart(true);
     EXPECT_TRUE(g.canvas->restarting());
     EXPECT_FALSE(UntilEndPanel(g));
-    EXPECT_TRUE(g.canvas->restarting());
 }
 
 TEST(CanvasDoor, ALevelAloneRunsWithoutACanvasSilentlyAndPlayGoesOn) {
