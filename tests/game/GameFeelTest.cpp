@@ -19,7 +19,10 @@
 #include "hero/HeroComponents.h"
 #include "hero/HeroLandingDust.h"
 #include "tests/game/BoardFixture.h"
+#include "tests/game/FlowGame.h"
 #include "tests/support/Harness.h"
+#include "ui/InterfaceScript.h"
+#include "ui/PickupPops.h"
 
 namespace {
 
@@ -110,4 +113,45 @@ TEST(GateBarsGlide, TheCollidersStepsAndTheSwitchMarksRideTheBars) {
     EXPECT_GT(studs, 0) << "the studs glide with the bars";
     for (const ew::Transform* child : gate.transform().children())
         EXPECT_NE(child->gameObject().Name(), "Mark");
+}
+
+TEST(PickupPops, AKeyAndEachCookieRiseAsAPlusOneAndAreGoneByTheFinish) {
+    ew::test::FlowGame g(ew::test::FlowGame::Wired);
+    ASSERT_TRUE(g.Open("test-mechanisms"));           // plays as level 1-2
+    GameManager::LocalizeText.erase("TRAINING_1_2");  // as recorded, without its card
+    ASSERT_TRUE(g.Replay("tests/game/replays/test-mechanisms.replay", 0));
+    auto* display = dynamic_cast<InterfaceScript*>(g.canvas->Display());
+    ASSERT_NE(display, nullptr);
+    int most = 0;
+    ASSERT_TRUE(g.StepUntil(
+        [&] {
+            const PickupPops& pops = display->pickupPops();
+            most = std::max(most, pops.live());
+            return GameManager::GameState == States::EndLevel;
+        },
+        1200));
+    EXPECT_TRUE(GameManager::KeyLevelTaked);
+    EXPECT_EQ(GameManager::CookiesLevelTaked, 3);
+    EXPECT_EQ(display->pickupPops().made(), 4) << "the key and three cookies, one pop each";
+    EXPECT_GE(most, 1);
+    g.Step(static_cast<int>(PickupPops::SECONDS * 60.0f) + 2);
+    EXPECT_EQ(display->pickupPops().live(), 0) << "each one goes by itself";
+}
+
+TEST(PickupPops, APopSwellsRisesAndFadesOut) {
+    const PickupPops::Look first = PickupPops::LookAt(0.0f);
+    const PickupPops::Look swell = PickupPops::LookAt(0.15f);
+    const PickupPops::Look last = PickupPops::LookAt(1.0f);
+    EXPECT_FLOAT_EQ(first.rise, 0.0f);
+    EXPECT_LT(first.scale, 1.0f);
+    EXPECT_GT(swell.scale, 1.0f) << "a little past full size";
+    EXPECT_FLOAT_EQ(PickupPops::LookAt(0.5f).scale, 1.0f);
+    EXPECT_FLOAT_EQ(PickupPops::LookAt(0.5f).alpha, 1.0f) << "readable for most of its life";
+    EXPECT_FLOAT_EQ(last.rise, PickupPops::RISE);
+    EXPECT_NEAR(last.alpha, 0.0f, 1e-6f);
+    float rise = -1.0f;
+    for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
+        EXPECT_GE(PickupPops::LookAt(t).rise, rise);
+        rise = PickupPops::LookAt(t).rise;
+    }
 }
