@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "board/CellGateScript.h"
+#include "board/GateBarsEase.h"
 #include "board/GridScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -62,6 +63,13 @@ bool HasMark(ew::GameObject& object) {
     return false;
 }
 
+ew::GameObject& BarsOf(GridScript& gate) {
+    if (auto* ease = gate.gameObject().GetComponent<GateBarsEase>()) {
+        if (ew::Transform* bars = ease->Bars.get()) return bars->gameObject();
+    }
+    return gate.gameObject();
+}
+
 }  // namespace
 
 int SwitchMarks::StudsOf(const CellGateScript& cell) {
@@ -94,12 +102,15 @@ void SwitchMarks::Mark(CellGateScript& cell) {
     }
     for (const auto& gateRef : cell.Gates) {
         GridScript* gate = gateRef.get();
-        if (!gate || HasMark(gate->gameObject())) continue;
+        if (!gate) continue;
+        // On the bars the player sees, which glide where the gate steps.
+        ew::GameObject& bars = BarsOf(*gate);
+        if (HasMark(bars)) continue;
         // Along the top rail, on both of its faces.
         for (int i = 0; i < studs; ++i) {
             const float x = (static_cast<float>(i) - static_cast<float>(studs - 1) * 0.5f) * 0.16f;
-            AddStud(gate->gameObject(), ew::Vector3(x, 0.02f, 0.07f));
-            AddStud(gate->gameObject(), ew::Vector3(x, 0.02f, -0.07f));
+            AddStud(bars, ew::Vector3(x, 0.02f, 0.07f));
+            AddStud(bars, ew::Vector3(x, 0.02f, -0.07f));
         }
     }
 }

@@ -9,7 +9,7 @@
 //   SwitchMarks::Mark(cellGateScript);    // from the switch's Awake
 //
 // The studs are child objects named "Mark" (a switch's under the cell, a
-// gate's under the gate, so they rise and sink with it). A gate already
+// gate's under its bars, so they rise and sink with them). A gate already
 // marked by another switch keeps its first mark. A switch without gates, or
 // a level with more than five marks, goes on counting from one.
 

@@ -305,6 +305,11 @@ public:
     float DisplayAlpha() const;
     bool IsDisplayShown() const;
     ew::RoutineHandle gameStartRoutine() const { return _gameStartRoutine; }
+    // The level-end panel opens this long after the finish, so the raccoon's
+    // cheer and the finish glow are seen first; the result is judged and
+    // saved at the finish itself.
+    static constexpr float LEVEL_END_PANEL_DELAY = 1.0f;
+    bool levelEndPanelPending() const { return IsRunning(_levelEndPanelRoutine); }
     ew::RoutineHandle interfaceRoutine() const { return _interfaceRoutine; }
 
     // --- Effects ---
@@ -433,6 +438,9 @@ private:
     ew::SceneManager* Scenes() const;
     void CreateUndo();
     void HandleUndoInput();
+    // Shows the level-end panel filled at the finish, once the moment has been seen.
+    ew::Routine OpenLevelEndPanel();
+    ew::RoutineHandle _levelEndPanelRoutine;
 
     ew::RoutineHandle _gameStartRoutine, _gameStopRoutine, _interfaceRoutine;
     ew::Ref<MenuScript> _menu;

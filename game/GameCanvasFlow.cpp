@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/core/Waits.h"
 #include "engine/core/World.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "game/FilmScreen.h"
 #include "game/GameCanvas.h"
 #include "game/GameManager.h"
@@ -557,7 +559,30 @@ void GameCanvas::RestartLevel() {
 // --- The level's end and what follows ---------------------------------------------------------
 
 void GameCanvas::SetLevelEndPanel() {
-    if (LevelEndScript* end = GetLevelEnd()) end->SetPanel();
+    LevelEndScript* end = GetLevelEnd();
+    if (!end) return;
+    // Filled, judged and saved now, with the jingle; shown a moment later,
+    // so the panel does not cover the raccoon's cheer.
+    end->SetPanel();
+    end->Hide();
+    StopFlowRoutine(_levelEndPanelRoutine);
+    _levelEndPanelRoutine = StartRoutine(OpenLevelEndPanel());
+}
+
+ew::Routine GameCanvas::OpenLevelEndPanel() {
+    float elapsed = 0.0f;
+    while (elapsed < LEVEL_END_PANEL_DELAY) {
+        elapsed += ew::Time::deltaTime();
+        co_await ew::WaitFixed{};
+    }
+    _levelEndPanelRoutine = {};
+    // A restart or a way out taken meanwhile (the pause menu) leaves it shut.
+    LevelEndScript* end = _levelEnd.get();
+    if (!end || GameManager::GameState != States::EndLevel) co_return;
+    end->gameObject().SetActive(true);
+    if (ew::EventSystem* events = ew::EventSystem::current())
+        events->SetSelectedGameObject(end->NextButton.get());
+    ew::Redraw::Request();
 }
 
 int32_t GameCanvas::LevelTimeLimit(int32_t world, int32_t level) {

@@ -10,6 +10,7 @@
 #include "board/EnterGateScript.h"
 #include "board/ExitGridScript.h"
 #include "board/FinishCellScript.h"
+#include "board/GateBarsEase.h"
 #include "board/GridScript.h"
 #include "board/MeltingCellScript.h"
 #include "board/SlidingCellScript.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(ew::ComponentRegistry& registry) {
     // Board: gates, switches and special cells, and the looks of their parts.
     registry.Register<GridScript>("GridScript");
     registry.Register<MoveHint>("MoveHint");
+    registry.Register<GateBarsEase>("GateBarsEase");
     registry.Register<FilmLink>("FilmLink");
     registry.Register<CellGateScript>("CellGateScript");
     registry.Register<EnterGateScript>("EnterGateScript");

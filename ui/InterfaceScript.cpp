@@ -128,6 +128,7 @@ void InterfaceScript::Update() {
     if (buttons && !buttons->activeSelf() && ew::Input::PlaysByTouch()) buttons->SetActive(true);
     if (ew::GameObject* undo = Undo.get(); undo && undo->activeSelf() != UndoButton::Available())
         undo->SetActive(UndoButton::Available());
+    _pickupPops.Update(*this);
 }
 
 // --- Colours ---

@@ -9,7 +9,9 @@
 //     a firefly of the lantern's own colour adds nothing, so that pair shows
 //     no sum picture);
 //   - the level number, the cookie and key counters and, in hardcore mode,
-//     the countdown against the level's time limit;
+//     the countdown against the level's time limit; a "+1" rises into the
+//     cookie counter when a cookie is taken, and beside the plaques for a
+//     key or a page (PickupPops);
 //   - the hint button (the level's training card) and the menu button;
 //   - on phones, the on-screen buttons (MobileUI): four arrows, two camera
 //     turns, the amulet as the lantern button and the firefly action
@@ -50,6 +52,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/LevelDisplay.h"
+#include "ui/PickupPops.h"
 
 namespace ew {
 class GameObject;
@@ -155,6 +158,8 @@ public:
     const ew::Color& fireflyColor() const { return _fireflyColor; }
     bool turning() const { return IsRunning(_changeColorRoutine); }
     bool addingOrb() const { return IsRunning(_addOrbRoutine); }
+    // The "+1" that rises when a cookie, key or page is taken.
+    const PickupPops& pickupPops() const { return _pickupPops; }
     // The disc's turn about its face, degrees in [0, 360).
     float discAngle() const;
     // The sum picture of a firefly colour with a lantern colour (indices 0..2),
@@ -198,4 +203,5 @@ private:
     OrbFade _orbFade;
     std::optional<float> _plaqueStart;
     std::optional<ew::Color> _timeColor;
+    PickupPops _pickupPops;
 };

@@ -251,7 +251,9 @@ TEST(HubVisit, FromTheHubThroughWorldOnesMapToALevelAndBack) {
     g.PlayOut();
     EXPECT_TRUE(SaveLoadScript::Nodes.Map1[0]);
 
-    // The level end's map button: back in the hub, beside world 1's portal.
+    // The level end's map button, once the panel is up: back in the hub,
+    // beside world 1's portal.
+    ASSERT_TRUE(g.StepUntil([&] { return g.canvas->GetLevelEnd()->gameObject().activeInHierarchy(); }, 90));
     Click(g.canvas->GetLevelEnd()->MapButton);
     ASSERT_TRUE(g.StepUntil([&] { return g.scenes().ActiveSceneName() == "AllWorlds"; }, 10));
     ASSERT_TRUE(g.StepUntil([&] { return !g.canvas->IsCoverShown(); }, 120));

@@ -166,8 +166,10 @@ TEST(Journey, FromAFreshProfileThroughTheHubAndLevelOneOneAndASecondRunContinues
         EXPECT_TRUE(SaveLoadScript::Nodes.Map1[0]);
         LevelEndScript* end = g.canvas->GetLevelEnd();
         ASSERT_NE(end, nullptr);
-        EXPECT_TRUE(Shown(&end->gameObject()));
         EXPECT_EQ(g.prefs.GetInt("Map1_0", 0), 1) << "the level's end saved the record";
+        // The panel opens a moment after the finish, once the raccoon has cheered.
+        ASSERT_TRUE(g.StepUntil([&] { return Shown(&end->gameObject()); },
+                                static_cast<int>(GameCanvas::LEVEL_END_PANEL_DELAY * 60.0f) + 10));
 
         // The panel's map button: back in the hub beside world 1's portal, and
         // the map again with 1-1's tick, 1-2 open and chosen.

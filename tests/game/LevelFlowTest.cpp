@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -64,6 +65,12 @@ std::vector<float> PickupYaws(const FlowGame& g) {
 
 LevelEndScript* LevelEnd(FlowGame& g) {
     return g.canvas->GetLevelEnd();
+}
+
+// The level-end panel opens a moment after the finish (the cheer first).
+bool UntilEndPanel(FlowGame& g) {
+    const int frames = static_cast<int>(GameCanvas::LEVEL_END_PANEL_DELAY * 60.0f) + 10;
+    return g.StepUntil([&] { return Shown(g, "LevelEndPanel"); }, frames);
 }
 
 std::string ReadReplay(const char* file) {
@@ -138,8 +145,20 @@ TEST(LevelFlow, SolvingALevelOpensItsEndPanelWithItsRowsSavesAndNextGoesOn) {
     ASSERT_TRUE(g.Replay(kBridgeReplay, 0));
     ASSERT_TRUE(g.UntilState(States::EndLevel, 600));
     g.Step();
-    ASSERT_TRUE(Shown(g, "LevelEndPanel"));
+    // The result is recorded, saved and sounded at the finish, but the panel
+    // waits for the raccoon's cheer.
+    EXPECT_FALSE(Shown(g, "LevelEndPanel"));
+    EXPECT_TRUE(g.canvas->levelEndPanelPending());
+    EXPECT_EQ(g.prefs.GetInt("Map1_0", 0), 1) << "saved at the finish";
+    EXPECT_TRUE(g.canvas->CheckSound(GameManager::SOUND_LEVEL_FINAL)) << "the jingle with the cheer";
+    const float finish = ew::Time::time();
+    ASSERT_TRUE(UntilEndPanel(g));
+    EXPECT_NEAR(ew::Time::time() - finish, GameCanvas::LEVEL_END_PANEL_DELAY, 0.05f);
+    EXPECT_FALSE(g.canvas->levelEndPanelPending());
     LevelEndScript& end = *LevelEnd(g);
+    ASSERT_NE(ew::EventSystem::current(), nullptr);
+    EXPECT_EQ(ew::EventSystem::current()->currentSelectedGameObject(), end.NextButton.get())
+        << "Enter goes on once it is there";
     // No key and no page in this level: neither row.
     EXPECT_FALSE(Shown(end.KeyPanel));
     EXPECT_FALSE(Shown(end.ScrollPanel));
@@ -167,7 +186,7 @@ TEST(LevelFlow, TheEndPanelShowsTheKeyAndPageRowsOfALevelThatHasThem) {
     ASSERT_TRUE(g.Open(kMechanisms));  // plays as level 1-2
     ASSERT_TRUE(g.Replay(kMechanismsReplay, 0));
     ASSERT_TRUE(g.UntilState(States::EndLevel, 1200));
-    g.Step();
+    ASSERT_TRUE(UntilEndPanel(g));
     LevelEndScript& end = *LevelEnd(g);
     // The key was taken on the way; the page beside it was left.
     EXPECT_TRUE(Shown(end.KeyPanel));
@@ -189,7 +208,7 @@ TEST(LevelFlow, AHardcoreRunOverTheLimitLosesAndOneWithinItWinsTheCrown) {
     ASSERT_TRUE(g.Open(kBridge));
     ASSERT_TRUE(g.Replay(kBridgeReplay, 0));
     ASSERT_TRUE(g.UntilState(States::EndLevel, 600));
-    g.Step();
+    ASSERT_TRUE(UntilEndPanel(g));
     g.PlayOut();
     EXPECT_FALSE(g.display->timing) << "a normal run has no countdown";
 
@@ -213,7 +232,10 @@ TEST(LevelFlow, AHardcoreRunOverTheLimitLosesAndOneWithinItWinsTheCrown) {
         ASSERT_TRUE(g.Replay(kBridgeReplay, g.inputFrame()));
         ASSERT_TRUE(g.UntilState(States::EndLevel, 600));
         g.Step();
+        const float atFinish = g.display->levelTime;
+        ASSERT_TRUE(UntilEndPanel(g));
         g.PlayOut();
+        EXPECT_EQ(g.display->levelTime, atFinish) << "the time is the finish's, not the panel's";
         EXPECT_GT(g.display->levelTime, 4.5f);
         EXPECT_LT(g.display->levelTime, 4.7f);
         EXPECT_TRUE(Shown(end.HardcorePanel));
@@ -506,11 +528,16 @@ TEST(CanvasDoor, WithTheCanvasEveryCallReachesIt) {
     g.canvas->Return();
     EXPECT_FALSE(CanvasCalls::SetDialog(1)) << "no dialog panel yet: no dialog opens";
     EXPECT_EQ(GameManager::GameState, States::Game);
+    GameManager::GameState = States::EndLevel;  // as the finish leaves it
     CanvasCalls::SetLevelEndPanel();
-    EXPECT_TRUE(Shown(g, "LevelEndPanel"));
+    EXPECT_FALSE(Shown(g, "LevelEndPanel")) << "the panel waits for the cheer";
+    EXPECT_TRUE(UntilEndPanel(g));
     LevelEnd(g)->Hide();
+    // A restart asked for before the panel is up leaves it shut.
+    CanvasCalls::SetLevelEndPanel();
     CanvasCalls::Restart(true);
     EXPECT_TRUE(g.canvas->restarting());
+    EXPECT_FALSE(UntilEndPanel(g));
 }
 
 TEST(CanvasDoor, ALevelAloneRunsWithoutACanvasSilentlyAndPlayGoesOn) {

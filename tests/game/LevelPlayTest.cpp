@@ -173,6 +173,9 @@ TEST(LevelPlay, AHardcoreRunOutOfTimeCountsPastTheLimitAndIsLostAtTheEnd) {
     EXPECT_FALSE(display->timeRunning()) << "the countdown ends with the level";
     LevelEndScript* end = g.canvas->GetLevelEnd();
     ASSERT_NE(end, nullptr);
+    // The panel opens after the cheer.
+    ASSERT_TRUE(g.StepUntil([&] { return end->gameObject().activeInHierarchy(); },
+                            static_cast<int>(GameCanvas::LEVEL_END_PANEL_DELAY * 60.0f) + 10));
     EXPECT_TRUE(Shown(end->HardcorePanel));
     EXPECT_TRUE(Shown(end->LoseText));
     EXPECT_FALSE(Shown(end->Crown));
