@@ -1,10 +1,9 @@
 #pragma once
 // HeroLandingDust: a small puff of dust where the raccoon lands: when it
-// comes down from at least MIN_DROP (a step down from a higher cell, the
-// drop out of a teleport), and as it arrives on the board at the end of a
-// level's entry step. The puff takes the colour of the ground it lands on
-// as its footsteps know it (snow white, wood and stone a warm earthy grey,
-// metal a dark cool one).
+// comes down from at least MIN_DROP (off a higher cell onto a lower one),
+// and as it arrives on the board at the end of a level's entry step. The
+// puff takes the colour of the ground it lands on as its footsteps know it
+// (snow white, wood and stone a warm earthy grey, metal a dark cool one).
 //
 //   object Hero @hero
 //       component Controller ...
@@ -28,8 +27,8 @@ class Controller;
 
 class HeroLandingDust : public ew::Behaviour {
 public:
-    // The smallest drop that raises dust (a cell is 1 high; a teleport
-    // drops the raccoon half a cell).
+    // The smallest drop that raises dust (a cell is 1 high, so any step
+    // down raises it; the settling of a walk does not).
     static constexpr float MIN_DROP = 0.25f;
     // A height change smaller than this between steps is standing still.
     static constexpr float STILL = 1e-4f;
