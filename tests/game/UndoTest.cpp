@@ -16,10 +16,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/CanvasCalls.h"
 #include "game/UndoHistory.h"
 #include "game/UndoRepeat.h"
 #include "hero/OrbState.h"
 #include "tests/game/FlowGame.h"
+#include "ui/MoveHint.h"
 
 namespace {
 
@@ -294,6 +296,23 @@ TEST(Undo, RefusedInHardcoreModeAndClearedByTheRestartButton) {
     EXPECT_EQ(History(g).AttemptCount(), 1u);
     EXPECT_EQ(History(g).MoveCount(), 0u);
     EXPECT_FALSE(g.canvas->UndoMove()) << "a restart clears the history";
+}
+
+// The what-next note's undo (offered from a dead end) reaches the canvas
+// through its door, and the door says when nothing can be taken back.
+TEST(Undo, TheWhatNextNotesUndoTakesBackTheLastMove) {
+    FlowGame g(FlowGame::Wired);
+    PlayMoves(g, "Level-1-9", 3);
+    g.Step(30);
+    MoveHint* hint = g.world.FindObjectOfType<MoveHint>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(CanvasCalls::CanUndoMove());
+    hint->UndoLast();
+    g.Step();
+    EXPECT_EQ(History(g).MoveCount(), 2u);
+    GameManager::HardMode = true;
+    EXPECT_FALSE(CanvasCalls::CanUndoMove()) << "hardcore mode has no undo";
+    GameManager::HardMode = false;
 }
 
 TEST(UndoRepeat, APressFiresAtOnceThenAfterTheDelayAtASteadyRate) {
