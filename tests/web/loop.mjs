@@ -158,16 +158,16 @@ async function playByTouch(page, name) {
   return true;
 }
 
-async function runBrowser(spec, base) {
-  console.log(`# ${spec.name}`);
+async function runBrowser(engine, base) {
+  console.log(`# ${engine.name}`);
   let browser;
   try {
-    browser = await puppeteer.launch(spec.launch);
+    browser = await puppeteer.launch(engine.launch);
   } catch (e) {
-    check(false, `${spec.name} starts`, e.message.split('\n')[0]);
+    check(false, `${engine.name} starts`, e.message.split('\n')[0]);
     return;
   }
-  const tag = spec.name.toLowerCase().replace(/[^a-z]+/g, '-');
+  const tag = engine.name.toLowerCase().replace(/[^a-z]+/g, '-');
   try {
     const version = await browser.version();
     console.log(`# ${version}`);
@@ -180,29 +180,29 @@ async function runBrowser(spec, base) {
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => lines.push(m.text()));
     await page.goto(`${base}?level=test-mechanisms&echo-input`);
-    const solved = await playByTouch(page, spec.name);
+    const solved = await playByTouch(page, engine.name);
     // The game saw fingers (?echo-input logs what Input holds), never a mouse.
     check(lines.some((l) => /input: touch began/.test(l)) && !lines.some((l) => /input: mouse/.test(l)),
-      `${spec.name}: the taps arrive as touches`);
+      `${engine.name}: the taps arrive as touches`);
     const end = await poll(() => flow(page), (f) => f && f.panel === 'end', 6000);
-    check(solved && end && end.panel === 'end', `${spec.name}: the level-end panel comes up`, JSON.stringify(end));
-    check((await pref(page, 'Map1_1')) === 1, `${spec.name}: the finished level is saved in the page's storage`);
+    check(solved && end && end.panel === 'end', `${engine.name}: the level-end panel comes up`, JSON.stringify(end));
+    check((await pref(page, 'Map1_1')) === 1, `${engine.name}: the finished level is saved in the page's storage`);
     await page.screenshot({ path: path.join(shots, `${tag}-level-end.png`) });
     const next = await buttonCss(page, 'Next');
-    check(!!next, `${spec.name}: the panel's next button shows`);
+    check(!!next, `${engine.name}: the panel's next button shows`);
     if (next) {
       await page.touchscreen.tap(next.x, next.y);
       // test-mechanisms plays as level 1-2; world 1's own level 1-3 comes next
       // (play, or its training card).
       const after = await poll(() => flow(page), (f) => f && f.place === '1-3' && (f.state === 4 || f.state === 13), 10000);
-      check(after && after.scene === 'Level-1-3', `${spec.name}: a tap on it goes on to the next level (level 3)`,
+      check(after && after.scene === 'Level-1-3', `${engine.name}: a tap on it goes on to the next level (level 3)`,
         JSON.stringify(after));
     }
     await page.reload();
     const back = await poll(() => flow(page), (f) => f && (f.state === 4 || f.state === 13), 20000);
     check(back && back.finished === 1 && (await pref(page, 'Map1_1')) === 1,
-      `${spec.name}: after a reload the progress is kept and read back`, JSON.stringify(back));
-    check(errors.length === 0, `${spec.name}: no page errors`, errors[0] || '');
+      `${engine.name}: after a reload the progress is kept and read back`, JSON.stringify(back));
+    check(errors.length === 0, `${engine.name}: no page errors`, errors[0] || '');
     await context.close();
 
     // --- The game's own start: the opening film, two taps to skip it.
@@ -213,16 +213,16 @@ async function runBrowser(spec, base) {
       // At CSS pixels (?dpr=1): the film is the heaviest picture there is.
       await p.goto(`${base}?dpr=1`);
       const film = await poll(() => flow(p), (f) => f && f.state === 10, 20000);
-      check(film && film.state === 10 && film.scene === 'MainMenu', `${spec.name}: the page opens on the opening film`,
+      check(film && film.state === 10 && film.scene === 'MainMenu', `${engine.name}: the page opens on the opening film`,
         JSON.stringify(film));
       await p.touchscreen.tap(195, 420);
       await waitFrames(p, 3);
       const armed = await flow(p);
-      check(armed && armed.state === 10, `${spec.name}: one tap does not skip the film`, JSON.stringify(armed));
+      check(armed && armed.state === 10, `${engine.name}: one tap does not skip the film`, JSON.stringify(armed));
       await p.touchscreen.tap(195, 420);
       const menu = await poll(() => flow(p), (f) => f && f.state === 0, 20000);
       const newGame = await poll(() => buttonCss(p, 'NewGame'), (b) => !!b, 10000);
-      check(menu && menu.state === 0 && !!newGame, `${spec.name}: a second tap skips it to the main menu`,
+      check(menu && menu.state === 0 && !!newGame, `${engine.name}: a second tap skips it to the main menu`,
         JSON.stringify(menu));
       // The offline cache fills in the background; once it is done no late
       // download of this page is taken for the next page's.
@@ -256,8 +256,8 @@ async function runBrowser(spec, base) {
         return s.getAttribute('data-problem') ? [s.getAttribute('data-problem'), s.textContent] : null;
       }), (v) => !!v, 5000);
       check(said && said[0] === 'WEB_NO_WEBGL2' && said[1] === texts.WEB_NO_WEBGL2.de_DE,
-        `${spec.name}: without WebGL 2 the page says so (in German)`, said ? said[1] : 'nothing');
-      check(!requested.slice(before).some((f) => f.endsWith('emberwick.wasm')), `${spec.name}: and downloads no game`);
+        `${engine.name}: without WebGL 2 the page says so (in German)`, said ? said[1] : 'nothing');
+      check(!requested.slice(before).some((f) => f.endsWith('emberwick.wasm')), `${engine.name}: and downloads no game`);
       await p.screenshot({ path: path.join(shots, `${tag}-no-webgl2.png`) });
       await ctx.close();
     }
@@ -272,12 +272,12 @@ async function runBrowser(spec, base) {
         return s.getAttribute('data-problem') ? [s.getAttribute('data-problem'), s.textContent] : null;
       }), (v) => !!v, 15000);
       check(said && said[0] === 'WEB_DOWNLOAD_FAILED' && said[1] === texts.WEB_DOWNLOAD_FAILED.de_DE,
-        `${spec.name}: a game file that does not arrive is named as such (in German)`, said ? said[1] : 'nothing');
+        `${engine.name}: a game file that does not arrive is named as such (in German)`, said ? said[1] : 'nothing');
       await p.screenshot({ path: path.join(shots, `${tag}-download-failed.png`) });
       await ctx.close();
     }
   } catch (e) {
-    check(false, `${spec.name} runs the checks`, e.stack || e.message);
+    check(false, `${engine.name} runs the checks`, e.stack || e.message);
   } finally {
     await browser.close().catch(() => {});
   }
@@ -309,7 +309,7 @@ async function main() {
   }
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}/`;
-  for (const spec of browsers) await runBrowser(spec, base);
+  for (const engine of browsers) await runBrowser(engine, base);
   server.close();
   console.log(failures ? `${failures} check(s) FAILED` : 'all checks passed');
   process.exit(failures ? 1 : 0);
